@@ -1,0 +1,2 @@
+#include "engine/base/log.h"
+int main() { engine::log::Info("sprout"); return 0; }

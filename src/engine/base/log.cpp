@@ -1,0 +1,66 @@
+#include "engine/base/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace engine {
+namespace {
+struct Sink {
+    bool toStderr = true;
+    std::unique_ptr<std::ofstream> file;
+    std::vector<LogCapture*> captures;
+};
+Sink& sink() {
+    static Sink s;
+    return s;
+}
+const char* prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning: return "[warning] ";
+        case LogLevel::Error: return "[error] ";
+        default: return "";
+    }
+}
+}  // namespace
+
+namespace log {
+void Write(LogLevel level, std::string_view text) {
+    Sink& s = sink();
+    if (s.toStderr) {
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file) {
+        *s.file << prefix(level) << text << '\n';
+        s.file->flush();
+    }
+    for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(text)});
+}
+void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void OpenFile(const std::string& path) {
+    Sink& s = sink();
+    s.file.reset();
+    if (path.empty()) return;
+    auto f = std::make_unique<std::ofstream>(path, std::ios::trunc);
+    if (*f) s.file = std::move(f);
+}
+void SetStderrEnabled(bool enabled) { sink().toStderr = enabled; }
+}  // namespace log
+
+LogCapture::LogCapture() { sink().captures.push_back(this); }
+LogCapture::~LogCapture() {
+    auto& c = sink().captures;
+    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+size_t LogCapture::Count(std::string_view fragment) const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+        return e.text.find(fragment) != std::string::npos;
+    }));
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The engine's log sink: one entry per call, to stderr and (when opened) a
+// file in the data folder. Tests capture entries through LogCapture.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+namespace log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+
+// Also append every entry to this file (created or truncated). Empty path closes it.
+void OpenFile(const std::string& path);
+// Silence stderr (tests, benchmarks); the file and captures still receive entries.
+void SetStderrEnabled(bool enabled);
+}  // namespace log
+
+// Collects every entry written while it lives (nested captures each see all).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    bool Contains(std::string_view fragment) const;
+    size_t Count(std::string_view fragment) const;
+    void Clear() { entries_.clear(); }
+
+private:
+    friend void log::Write(LogLevel, std::string_view);
+    std::vector<LogEntry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#pragma once
+// Type descriptions: every component, asset and data record type registers its
+// name and describes its settings (fields) and callable methods once. That one
+// description loads it from scene, template, map and asset data, clones it,
+// hashes it for the headless state summary and names it in logs.
+//
+//   class Mover : public engine::Component {
+//       SPROUT_COMPONENT(Mover)
+//   public:
+//       float speed = 1;
+//       void Jump();
+//       static void Describe(engine::TypeBuilder<Mover>& t) {
+//           t.Field("speed", &Mover::speed).Method("Jump", &Mover::Jump);
+//       }
+//   };
+//   SPROUT_REGISTER_COMPONENT(Mover, engine::Component)   // in the .cpp
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/object/object.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+class Component;
+class Asset;
+class GameObject;
+class LoadContext;
+class CloneContext;
+
+// The argument of a method bound from data (scene events, animation events).
+struct MethodArg {
+    enum class Kind { None, Bool, Int, Float, String };
+    Kind kind = Kind::None;
+    bool b = false;
+    int i = 0;
+    float f = 0;
+    std::string s;
+    static MethodArg FromJson(const json& v);
+};
+
+struct FieldInfo {
+    std::string name;
+    // obj points at an object of the described type (see TypeInfo::Cast*).
+    std::function<void(void* obj, const json& value, LoadContext& ctx)> load;
+    std::function<json(const void* obj)> save;
+    std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
+};
+
+struct MethodInfo {
+    std::string name;
+    MethodArg::Kind argKind = MethodArg::Kind::None;
+    std::function<void(void* self, const MethodArg& arg)> call;
+};
+
+enum class TypeKind { Component, Asset, Record };
+
+class TypeInfo {
+public:
+    std::string name;
+    TypeKind kind = TypeKind::Record;
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;  // base fields first
+    std::vector<MethodInfo> methods;
+    std::function<Component*()> createComponent;  // null for abstract types
+    std::function<Asset*()> createAsset;
+    std::function<void*(Component*)> castComponent;
+    std::function<void*(Asset*)> castAsset;
+
+    bool IsA(const TypeInfo& other) const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+
+    // Copy every described field from src to dst (same dynamic type).
+    void CopyFields(Component* dst, const Component* src, const CloneContext& ctx) const;
+    json SaveFields(const Component* c) const;
+    json SaveFields(const Asset* a) const;
+    // Loads the members of `data` that name fields; other members (except the
+    // ones listed in `reserved`) are reported as unknown fields.
+    void LoadFields(void* obj, const json& data, LoadContext& ctx,
+                    std::initializer_list<std::string_view> reserved = {}) const;
+    bool CallMethod(Component* c, std::string_view method, const MethodArg& arg) const;
+};
+
+class TypeRegistry {
+public:
+    static void Add(const TypeInfo* type);
+    static const TypeInfo* Find(std::string_view name);
+    static const std::vector<const TypeInfo*>& All();
+};
+
+// ---------------------------------------------------------------------------
+// Loading and cloning contexts.
+
+class LoadContext {
+public:
+    std::string file;        // data file being read
+    std::string objectPath;  // object being filled
+    std::string fieldPath;   // field being filled
+    GameObject* self = nullptr;               // the object that owns the component being filled
+    std::vector<GameObject*> roots;           // roots of the file, for absolute paths
+    std::vector<std::function<void()>> pending;  // reference fixups, run after the tree is built
+    int errors = 0;
+
+    void Error(std::string_view message);
+    void Warning(std::string_view message);
+    // "." is `self`, "./A/B" is below `self`, "A/B" starts at a root of the file.
+    GameObject* ResolvePath(std::string_view path, GameObject* from) const;
+    void RunPending();
+};
+
+class CloneContext {
+public:
+    std::unordered_map<const Object*, Object*> map;  // original -> copy
+    template <class T>
+    T* Remap(T* original) const {
+        if (!original) return nullptr;
+        auto it = map.find(static_cast<const Object*>(original));
+        return it == map.end() ? original : static_cast<T*>(it->second);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Field traits: how one value type loads, saves and copies.
+
+template <class V, class Enable = void>
+struct FieldTraits;  // specialised in field_traits.h
+
+template <class V>
+void LoadValue(V& v, const json& j, LoadContext& ctx) {
+    FieldTraits<V>::Load(v, j, ctx);
+}
+template <class V>
+json SaveValue(const V& v) {
+    return FieldTraits<V>::Save(v);
+}
+template <class V>
+void CopyValue(V& dst, const V& src, const CloneContext& ctx) {
+    FieldTraits<V>::Copy(dst, src, ctx);
+}
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class C, class V>
+    TypeBuilder& Field(const char* name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "field of another class");
+        FieldInfo f;
+        f.name = name;
+        f.load = [member](void* obj, const json& j, LoadContext& ctx) {
+            LoadValue(static_cast<T*>(obj)->*member, j, ctx);
+        };
+        f.save = [member](const void* obj) { return SaveValue(static_cast<const T*>(obj)->*member); };
+        f.copy = [member](void* dst, const void* src, const CloneContext& ctx) {
+            CopyValue(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Method(const char* name, void (C::*method)()) {
+        MethodInfo m;
+        m.name = name;
+        m.call = [method](void* self, const MethodArg&) { (static_cast<T*>(self)->*method)(); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+    template <class C, class A>
+    TypeBuilder& Method(const char* name, void (C::*method)(A)) {
+        using Arg = std::decay_t<A>;
+        MethodInfo m;
+        m.name = name;
+        if constexpr (std::is_same_v<Arg, bool>) {
+            m.argKind = MethodArg::Kind::Bool;
+            m.call = [method](void* self, const MethodArg& a) { (static_cast<T*>(self)->*method)(a.b); };
+        } else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) {
+            m.argKind = MethodArg::Kind::Int;
+            m.call = [method](void* self, const MethodArg& a) {
+                (static_cast<T*>(self)->*method)(static_cast<Arg>(a.kind == MethodArg::Kind::Float ? static_cast<int>(a.f) : a.i));
+            };
+        } else if constexpr (std::is_floating_point_v<Arg>) {
+            m.argKind = MethodArg::Kind::Float;
+            m.call = [method](void* self, const MethodArg& a) {
+                (static_cast<T*>(self)->*method)(static_cast<Arg>(a.kind == MethodArg::Kind::Int ? static_cast<float>(a.i) : a.f));
+            };
+        } else if constexpr (std::is_same_v<Arg, std::string>) {
+            m.argKind = MethodArg::Kind::String;
+            m.call = [method](void* self, const MethodArg& a) { (static_cast<T*>(self)->*method)(a.s); };
+        } else {
+            static_assert(sizeof(Arg) == 0, "bindable methods take nothing, bool, int, float or string");
+        }
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+private:
+    void Replace(FieldInfo f) {
+        for (auto& existing : info_.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        info_.fields.push_back(std::move(f));
+    }
+    TypeInfo& info_;
+};
+
+namespace detail {
+
+template <class T>
+concept HasDescribe = requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+// Re-targets a base type's fields and methods at a derived type.
+template <class T, class Base>
+void InheritFrom(TypeInfo& info) {
+    const TypeInfo& b = Base::StaticType();
+    info.base = &b;
+    for (const FieldInfo& bf : b.fields) {
+        FieldInfo f;
+        f.name = bf.name;
+        f.load = [l = bf.load](void* obj, const json& j, LoadContext& ctx) {
+            l(static_cast<Base*>(static_cast<T*>(obj)), j, ctx);
+        };
+        f.save = [s = bf.save](const void* obj) { return s(static_cast<const Base*>(static_cast<const T*>(obj))); };
+        f.copy = [c = bf.copy](void* dst, const void* src, const CloneContext& ctx) {
+            c(static_cast<Base*>(static_cast<T*>(dst)), static_cast<const Base*>(static_cast<const T*>(src)), ctx);
+        };
+        info.fields.push_back(std::move(f));
+    }
+    for (const MethodInfo& bm : b.methods) {
+        MethodInfo m;
+        m.name = bm.name;
+        m.argKind = bm.argKind;
+        m.call = [c = bm.call](void* self, const MethodArg& a) { c(static_cast<Base*>(static_cast<T*>(self)), a); };
+        info.methods.push_back(std::move(m));
+    }
+}
+
+template <class T, class Base>
+TypeInfo* BuildType(const char* name, TypeKind kind) {
+    auto* info = new TypeInfo();  // lives for the whole program
+    info->name = name;
+    info->kind = kind;
+    if constexpr (!std::is_void_v<Base>) {
+        if constexpr (requires { Base::StaticType(); }) InheritFrom<T, Base>(*info);
+    }
+    if constexpr (std::is_base_of_v<Component, T>) {
+        info->castComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            info->createComponent = []() -> Component* { return new T(); };
+    }
+    if constexpr (std::is_base_of_v<Asset, T>) {
+        info->castAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            info->createAsset = []() -> Asset* { return new T(); };
+    }
+    if constexpr (HasDescribe<T>) {
+        TypeBuilder<T> builder(*info);
+        T::Describe(builder);
+    }
+    return info;
+}
+
+struct Registrar {
+    explicit Registrar(const TypeInfo& type) { TypeRegistry::Add(&type); }
+};
+
+}  // namespace detail
+}  // namespace engine
+
+// In the class body of a component or asset.
+#define SPROUT_COMPONENT(Class)                                                   \
+public:                                                                           \
+    static const ::engine::TypeInfo& StaticType();                                \
+    const ::engine::TypeInfo& Type() const override { return StaticType(); }      \
+                                                                                  \
+private:
+#define SPROUT_ASSET(Class) SPROUT_COMPONENT(Class)
+// In the body of a plain data record (no virtual functions needed).
+#define SPROUT_RECORD(Class)                       \
+public:                                            \
+    static const ::engine::TypeInfo& StaticType(); \
+                                                   \
+private:
+
+#define SPROUT_DEFINE_TYPE_(Class, Base, Kind)                                                      \
+    const ::engine::TypeInfo& Class::StaticType() {                                                 \
+        static const ::engine::TypeInfo* info = ::engine::detail::BuildType<Class, Base>(#Class, Kind); \
+        return *info;                                                                               \
+    }
+
+// In one .cpp file. Base is the parent class (engine::Component, engine::Asset or another).
+#define SPROUT_REGISTER_COMPONENT(Class, Base)                             \
+    SPROUT_DEFINE_TYPE_(Class, Base, ::engine::TypeKind::Component)        \
+    static const ::engine::detail::Registrar sprout_registrar_##Class##_{Class::StaticType()};
+#define SPROUT_REGISTER_ASSET(Class, Base)                              \
+    SPROUT_DEFINE_TYPE_(Class, Base, ::engine::TypeKind::Asset)         \
+    static const ::engine::detail::Registrar sprout_registrar_##Class##_{Class::StaticType()};
+#define SPROUT_REGISTER_RECORD(Class) SPROUT_DEFINE_TYPE_(Class, void, ::engine::TypeKind::Record)

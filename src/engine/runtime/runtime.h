@@ -1,0 +1,193 @@
+#pragma once
+// The runtime: owns every live object, the scenes and the frame loop.
+//
+// One frame, in order:
+//   1. time advances (the time scale read now holds for the whole frame);
+//      systems' FrameBegin (input, web, services, audio);
+//   2. scene loads and unloads requested on earlier frames complete;
+//   3. 0..n physics steps of 0.02 s scaled time: FixedUpdate, then each
+//      system's PhysicsStep (the physics world steps and dispatches contacts);
+//   4. Start of every component that has not started (also those created by a
+//      Start in this pass), then Update of every component that existed when
+//      the pass began (one enabled during the pass starts first);
+//   5. routines, then delayed calls; systems' AfterUpdate (tweens, animators);
+//   6. LateUpdate; systems' AfterLateUpdate (rendering);
+//   7. deferred destruction; systems' FrameEnd; preferences written if changed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/runtime/state_hash.h"
+#include "engine/scene/scene.h"
+#include "engine/time/random.h"
+#include "engine/time/routine.h"
+#include "engine/time/time.h"
+
+namespace engine {
+
+class LoadContext;
+
+// A per-frame service plugged into the frame loop (physics, rendering, input...).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void FrameBegin() {}
+    virtual void PhysicsStep(float /*step*/) {}
+    virtual void AfterUpdate() {}
+    virtual void AfterLateUpdate() {}
+    virtual void FrameEnd() {}
+    virtual void HashState(StateHasher& /*hasher*/) const {}
+};
+
+struct RuntimeOptions {
+    std::string dataRoot = "data";  // scenes/, templates/, assets/ below it
+    std::string userDir;            // the player's data folder; "" keeps preferences in memory
+    std::uint32_t seed = 1;         // seed of the shared random generator
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current() { return current_; }
+    static Runtime& Get();
+
+    const RuntimeOptions& options() const { return options_; }
+
+    // Systems run in the order of `order` (lower first); not owned.
+    void AddSystem(System* system, int order = 0);
+    void RemoveSystem(System* system);
+    template <class T>
+    T* FindSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.system)) return t;
+        return nullptr;
+    }
+
+    // Runs one frame that took `unscaledDelta` seconds of real time.
+    void Frame(double unscaledDelta);
+    void Frames(int count, double unscaledDelta = 1.0 / 60.0) {
+        for (int i = 0; i < count; ++i) Frame(unscaledDelta);
+    }
+
+    // Scenes.
+    Scene* CreateScene(const std::string& name);  // empty, loaded at once (managers, tests)
+    // Loads data/scenes/NAME.json at once (boot); null when it fails.
+    Scene* LoadSceneNow(const std::string& name);
+    AsyncOperationPtr LoadSceneAsync(const std::string& name);
+    AsyncOperationPtr UnloadSceneAsync(Scene* scene);
+    AsyncOperationPtr UnloadUnusedAssets();
+    Scene* ActiveScene() const { return activeScene_; }
+    bool SetActiveScene(Scene* scene);
+    Scene* FindScene(const std::string& name) const;
+    std::vector<Scene*> Scenes() const;
+
+    // Builds objects described by a JSON array into `scene` (or under `parent`)
+    // and runs their creation callbacks. Errors go to the log and `ctx`.
+    std::vector<GameObject*> BuildObjects(const json& objects, Scene* scene, GameObject* parent, LoadContext& ctx);
+
+    // Time state (read through engine::Time).
+    float deltaTime() const { return inFixedStep_ ? Time::kFixedDeltaTime : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double realtimeSinceStartup() const;
+    double fixedTime() const { return fixedTime_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }
+    int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
+
+    // Hash over every live object's transform, active flag and component state.
+    std::uint64_t StateHash() const;
+    size_t LiveObjectCount() const;
+
+    bool quitRequested = false;
+
+    // --- used by GameObject, Component and the builders ---
+    void RegisterComponent(Component* c);
+    void AwakeAndEnable(Component* c);  // creation callbacks for a component on an active object
+    void QueueDestroy(Object* object);
+    void QueueDestroy(Object* object, float delay);
+    void OnComponentEnabledChanged(Component* c);
+    void ActivateBuiltTree(GameObject* root);  // after a build: Awake/OnEnable of the tree
+    void SetObjectActive(GameObject* go, bool active);
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Component* owner);
+    void AddDelayedCall(const Component* owner, std::function<void()> fn, float delay, std::string tag);
+    void CancelDelayedCalls(const Component* owner, std::string_view tag);  // "" = all
+    bool HasDelayedCall(const Component* owner, std::string_view tag) const;
+    void MoveToScene(GameObject* root, Scene* scene);
+
+private:
+    struct SystemEntry {
+        System* system;
+        int order;
+    };
+    struct PendingOp {
+        enum class Kind { Load, Unload, UnloadAssets } kind;
+        std::string name;
+        Scene* scene = nullptr;
+        AsyncOperationPtr op;
+        std::uint64_t requestedFrame = 0;
+    };
+    struct DelayedCall {
+        ObjectId owner;
+        bool owned = false;
+        std::string tag;
+        double due = 0;
+        std::function<void()> fn;
+        bool done = false;
+    };
+
+    void ProcessSceneOps();
+    void RunFixedSteps();
+    void RunStartPass();
+    void RunUpdatePass();
+    void RunRoutines();
+    void RunDelayedCalls();
+    void RunLateUpdatePass();
+    void ProcessDestroys();
+    void CompactComponents();
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void DestroyTreeCallbacks(GameObject* go);
+    void DeleteTree(GameObject* go);
+    Scene* BuildSceneFromFile(const std::string& name, Scene* into);
+    void UnloadSceneNow(Scene* scene);
+    void CallStart(Component* c);
+
+    static Runtime* current_;
+    RuntimeOptions options_;
+    std::vector<SystemEntry> systems_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::vector<PendingOp> pendingOps_;
+
+    std::vector<Component*> components_;  // creation order; null = deleted
+    std::vector<Component*> startQueue_;
+    std::vector<Object*> destroyQueue_;
+    bool componentsDirty_ = false;
+
+    struct RoutineStateList;
+    std::unique_ptr<RoutineStateList> routines_;
+    std::vector<DelayedCall> delayed_;
+
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, frameScale_ = 1;
+    double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, fixedAccumulator_ = 0;
+    std::uint64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+    int fixedStepsLastFrame_ = 0;
+    double startWallClock_ = 0;
+};
+
+}  // namespace engine
