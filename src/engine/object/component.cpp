@@ -31,7 +31,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && !IsDestroying();
+    // Something waiting for its end-of-frame destruction gets no more frame calls.
+    return enabled_ && owner_ && owner_->activeInHierarchy() && !IsDestroying() && !owner_->IsDestroying();
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return Runtime::Get().StartRoutine(this, std::move(routine)); }

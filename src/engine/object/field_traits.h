@@ -206,7 +206,7 @@ struct FieldTraits<Ref<T>> {
         T* p = v.Get();
         if (!p) return nullptr;
         if constexpr (std::is_same_v<T, GameObject>) return p->Path();
-        else return p->gameObject() ? p->gameObject()->Path() : json(nullptr);
+        else return p->gameObject() ? json(p->gameObject()->Path()) : json(nullptr);
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, const CloneContext& ctx) { d = ctx.Remap(s.Get()); }
 };

@@ -35,7 +35,7 @@ void DestroyRoutine(RoutineState& st) {
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), routines_(std::make_unique<RoutineStateList>()) {
-    if (current_) log::Warning("a second Runtime replaces the current one");
+    previous_ = current_;  // nested runtimes (tests) hand back to the outer one
     current_ = this;
     startWallClock_ = WallClock();
     Random::Shared().InitState(options_.seed);
@@ -57,7 +57,7 @@ Runtime::~Runtime() {
     routines_->list.clear();
     scenes_.clear();
     Prefs::Flush();
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this) current_ = previous_;
 }
 
 Runtime& Runtime::Get() {

@@ -166,6 +166,7 @@ private:
     void CallStart(Component* c);
 
     static Runtime* current_;
+    Runtime* previous_ = nullptr;
     RuntimeOptions options_;
     std::vector<SystemEntry> systems_;
     std::vector<std::unique_ptr<Scene>> scenes_;

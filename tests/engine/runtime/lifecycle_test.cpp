@@ -12,6 +12,7 @@ using namespace engine;
 namespace {
 std::vector<std::string> g_calls;
 
+// Records every callback; settings make it spawn or destroy at chosen moments.
 class Probe : public Component {
     SPROUT_COMPONENT(Probe)
 public:
@@ -19,6 +20,8 @@ public:
     bool spawnInStart = false;
     bool spawnInUpdate = false;
     bool destroySelfInStart = false;
+    bool destroySelfInUpdate = false;
+    bool disableChildInAwake = false;
     void Awake() override { g_calls.push_back(label + ".Awake"); }
     void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
     void Start() override {
@@ -32,17 +35,24 @@ public:
             spawnInUpdate = false;
             Spawn(label + "u");
         }
+        if (destroySelfInUpdate) GameObject::Destroy(gameObject());
     }
     void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
     void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
-    static void Spawn(const std::string& l) {
+    static Probe* Spawn(const std::string& l) {
         auto* go = GameObject::Create(l);
+        go->SetActive(false);  // so the label is set before Awake
         auto* p = go->AddComponent<Probe>();
-        (void)p;
+        p->label = l;
+        go->SetActive(true);
+        return p;
     }
     static void Describe(TypeBuilder<Probe>& t) {
-        t.Field("label", &Probe::label).Field("spawnInStart", &Probe::spawnInStart);
+        t.Field("label", &Probe::label)
+            .Field("spawnInStart", &Probe::spawnInStart)
+            .Field("spawnInUpdate", &Probe::spawnInUpdate)
+            .Field("destroySelfInStart", &Probe::destroySelfInStart);
     }
 };
 SPROUT_REGISTER_COMPONENT(Probe, Component)
@@ -52,33 +62,174 @@ std::vector<std::string> Take() {
     g_calls.clear();
     return v;
 }
+using Calls = std::vector<std::string>;
+
+struct Fixture : ::testing::Test {
+    Runtime rt;
+    Fixture() {
+        rt.CreateScene("Test");
+        g_calls.clear();
+    }
+    void Frame() { rt.Frame(1.0 / 60); }
+};
 }  // namespace
 
-TEST(Lifecycle, CreateEnableStartUpdateDestroyOrder) {
-    Runtime rt;
-    rt.CreateScene("Test");
-    auto* go = GameObject::Create("a");
-    go->AddComponent<Probe>()->label = "p";
-    // Awake ran with the default label (inside AddComponent).
-    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
-    rt.Frame(1.0 / 60);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
-    GameObject::Destroy(go);
-    rt.Frame(1.0 / 60);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+TEST(Lifecycle, OrderTable) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        Calls frame1;
+        Calls frame2;
+    };
+    std::vector<Case> cases = {
+        {"created before the frame",
+         [] { Probe::Spawn("a"); },
+         {"a.Start", "a.Update", "a.LateUpdate"},
+         {"a.Update", "a.LateUpdate"}},
+        {"created in Update: starts on the next frame, not in this one",
+         [] { Probe::Spawn("a")->spawnInUpdate = true; },
+         {"a.Start", "a.Update", "au.Awake", "au.OnEnable", "a.LateUpdate"},
+         {"au.Start", "a.Update", "au.Update", "a.LateUpdate", "au.LateUpdate"}},
+        {"created in Start: starts in the same pass and updates this frame",
+         [] { Probe::Spawn("a")->spawnInStart = true; },
+         {"a.Start", "as.Awake", "as.OnEnable", "as.Start", "a.Update", "as.Update", "a.LateUpdate", "as.LateUpdate"},
+         {"a.Update", "as.Update", "a.LateUpdate", "as.LateUpdate"}},
+        {"destroyed during its own Start: no more frame calls, gone at the end of the frame",
+         [] { Probe::Spawn("a")->destroySelfInStart = true; },
+         {"a.Start", "a.OnDisable", "a.OnDestroy"},
+         {}},
+        {"destroyed in Update",
+         [] { Probe::Spawn("a")->destroySelfInUpdate = true; },
+         {"a.Start", "a.Update", "a.OnDisable", "a.OnDestroy"},
+         {}},
+        {"created and destroyed before its first frame: never starts",
+         [] { GameObject::Destroy(Probe::Spawn("a")->gameObject()); },
+         {"a.OnDisable", "a.OnDestroy"},
+         {}},
+        {"disabled component gets no frame calls",
+         [] { Probe::Spawn("a")->SetEnabled(false); },
+         {},
+         {}},
+        {"inactive object gets no frame calls",
+         [] { Probe::Spawn("a")->gameObject()->SetActive(false); },
+         {},
+         {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime local;
+        local.CreateScene("T");
+        c.setup();
+        Take();  // creation callbacks of the setup itself
+        local.Frame(1.0 / 60);
+        Calls f1 = Take();
+        local.Frame(1.0 / 60);
+        Calls f2 = Take();
+        EXPECT_EQ(f1, c.frame1);
+        EXPECT_EQ(f2, c.frame2);
+    }
 }
 
-TEST(Lifecycle, HandlesReadAbsentAfterDestroy) {
-    Runtime rt;
-    rt.CreateScene("Test");
+TEST_F(Fixture, AwakeInsideCreateAndEnableOrder) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(Take(), (Calls{"p.Awake", "p.OnEnable"}));
+    go->SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"p.OnDisable"}));
+    Frame();
+    EXPECT_EQ(Take(), Calls{});
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"p.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Fixture, InactiveObjectAwakesOnFirstActivation) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>()->label = "c";
+    EXPECT_EQ(Take(), Calls{});
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"c.Awake", "c.OnEnable"}));
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(Fixture, HandlesAfterDestroyAndSceneUnload) {
     auto* go = GameObject::Create("a");
     Ref<GameObject> ref(go);
     auto* child = GameObject::Create("b", go);
-    Ref<GameObject> childRef(child);
+    Ref<Probe> probe(child->AddComponent<Probe>());
     GameObject::Destroy(go);
     EXPECT_TRUE(ref);  // still there until the end of the frame
-    rt.Frame(1.0 / 60);
+    Frame();
     EXPECT_FALSE(ref);
-    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(ref == nullptr);
+
+    Scene* other = rt.CreateScene("Other");
+    rt.SetActiveScene(other);
+    Ref<Probe> inOther(Probe::Spawn("x"));
+    EXPECT_EQ(inOther->gameObject()->scene(), other);
+    auto op = rt.UnloadSceneAsync(other);
+    EXPECT_TRUE(inOther);
+    EXPECT_FALSE(op->isDone);
+    Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(inOther);
+    Calls c = Take();
+    EXPECT_NE(std::find(c.begin(), c.end(), "x.OnDestroy"), c.end());
+}
+
+TEST_F(Fixture, DestroyComponentOnly) {
+    auto* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
     Take();
+    GameObject::Destroy(p);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    Frame();
+    EXPECT_EQ(Take(), Calls{});
+}
+
+TEST_F(Fixture, DelayedDestroyUsesScaledTime) {
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    GameObject::Destroy(go, 0.5f);
+    rt.Frames(20);  // 0.33 s
+    EXPECT_TRUE(ref);
+    rt.SetTimeScale(0);
+    rt.Frames(60);
+    EXPECT_TRUE(ref);
+    rt.SetTimeScale(1);
+    rt.Frames(20);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Fixture, ParentBeforeChildAndTransformHierarchy) {
+    auto* parent = GameObject::Create("parent");
+    parent->transform().SetLocalPosition({2, 0, 0});
+    parent->transform().SetLocalEulerAngles({0, 0, 90});
+    auto* child = GameObject::Create("child", parent);
+    child->transform().SetLocalPosition({1, 0, 0});
+    Vec3 p = child->transform().Position();
+    EXPECT_NEAR(p.x, 2, 1e-5);
+    EXPECT_NEAR(p.y, 1, 1e-5);
+    // Facing left: (0,180,0) mirrors local x.
+    parent->transform().SetLocalEulerAngles({0, 180, 0});
+    p = child->transform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(child->transform().Right().x, -1, 1e-5);
+    // Re-parent keeping the world position.
+    auto* other = GameObject::Create("other");
+    other->transform().SetLocalPosition({10, 10, 0});
+    child->SetParent(other, true);
+    p = child->transform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 0, 1e-4);
+    EXPECT_EQ(other->children().size(), 1u);
+    EXPECT_TRUE(parent->children().empty());
 }
