@@ -1,2 +1,28 @@
-#include "engine/base/log.h"
-int main() { engine::log::Info("sprout"); return 0; }
+// sprout: the game, its headless runner and its save-file tool.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/host/game_host.h"
+#include "app/host/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::HostOptions options;
+    std::string error;
+    if (!app::ParseOptions(args, options, error)) {
+        std::fprintf(stderr, "sprout: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options.gameData.empty()) options.gameData = app::FindGameData("", argv[0]);
+    app::GameHost host(options);
+    if (!host.Boot()) return 1;
+    int rc = host.Run();
+    if (options.printState) std::fputs(host.StateSummary().c_str(), stdout);
+    return rc;
+}

@@ -89,6 +89,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool inStartQueue_ = false;
+    size_t runtimeIndex_ = 0;  // position in the runtime's update list
 };
 
 }  // namespace engine

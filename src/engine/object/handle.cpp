@@ -2,13 +2,15 @@
 
 namespace engine {
 
+// Never freed: objects held by other statics (template prototypes) unregister
+// during program exit, after function-local statics may already be gone.
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-    static std::vector<Slot> s(1);  // slot 0 is "none"
-    return s;
+    static auto* s = new std::vector<Slot>(1);  // slot 0 is "none"
+    return *s;
 }
 std::vector<std::uint32_t>& HandleTable::freeList() {
-    static std::vector<std::uint32_t> f;
-    return f;
+    static auto* f = new std::vector<std::uint32_t>();
+    return *f;
 }
 
 ObjectId HandleTable::Register(Object* object) {

@@ -141,7 +141,7 @@ void Runtime::CallStart(Component* c) {
 void Runtime::RunStartPass() {
     // Components created by a Start in this pass start in this pass too.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
+        auto* c = static_cast<Component*>(HandleTable::Resolve(startQueue_[i]));
         if (!c) continue;
         c->inStartQueue_ = false;
         if (!c->started_ && c->IsActiveAndEnabled()) CallStart(c);
@@ -292,7 +292,17 @@ void Runtime::RunDelayedCalls() {
 
 // ---------------------------------------------------------------- components and objects
 
-void Runtime::RegisterComponent(Component* c) { components_.push_back(c); }
+void Runtime::RegisterComponent(Component* c) {
+    c->runtimeIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void Runtime::UnlistComponent(Component* c) {
+    if (c->runtimeIndex_ < components_.size() && components_[c->runtimeIndex_] == c) {
+        components_[c->runtimeIndex_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
 
 void Runtime::AwakeAndEnable(Component* c) {
     if (!c->awoken_) {
@@ -304,7 +314,7 @@ void Runtime::AwakeAndEnable(Component* c) {
         c->OnEnable();
         if (!c->started_ && !c->inStartQueue_) {
             c->inStartQueue_ = true;
-            startQueue_.push_back(c);
+            startQueue_.push_back(c->Id());
         }
     }
 }
@@ -391,13 +401,7 @@ void Runtime::DestroyTreeCallbacks(GameObject* go) {
 void Runtime::DeleteTree(GameObject* go) {
     std::vector<GameObject*> kids = go->children_;
     for (GameObject* k : kids) DeleteTree(k);
-    for (auto& c : go->components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-        componentsDirty_ = true;
-        for (Component*& q : startQueue_)
-            if (q == c.get()) q = nullptr;
-    }
+    for (auto& c : go->components_) UnlistComponent(c.get());
     go->components_.clear();
     go->children_.clear();
     delete go;
@@ -425,11 +429,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     }
     if (c->awoken_) c->OnDestroy();
     GameObject* go = c->owner_;
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
-    for (Component*& q : startQueue_)
-        if (q == c) q = nullptr;
-    componentsDirty_ = true;
+    UnlistComponent(c);
     auto& list = go->components_;
     auto jt = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (jt != list.end()) list.erase(jt);
@@ -438,6 +438,7 @@ void Runtime::DestroyComponentNow(Component* c) {
 void Runtime::CompactComponents() {
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->runtimeIndex_ = i;
     componentsDirty_ = false;
 }
 

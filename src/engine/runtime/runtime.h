@@ -157,6 +157,7 @@ private:
     void RunLateUpdatePass();
     void ProcessDestroys();
     void CompactComponents();
+    void UnlistComponent(Component* c);
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void DestroyTreeCallbacks(GameObject* go);
@@ -175,7 +176,7 @@ private:
     std::vector<PendingOp> pendingOps_;
 
     std::vector<Component*> components_;  // creation order; null = deleted
-    std::vector<Component*> startQueue_;
+    std::vector<ObjectId> startQueue_;  // handles: entries may die before their turn
     std::vector<Object*> destroyQueue_;
     bool componentsDirty_ = false;
 

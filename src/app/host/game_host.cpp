@@ -1,0 +1,131 @@
+#include "app/host/game_host.h"
+
+#include <SDL.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/template.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string FindGameData(const std::string& requested, const std::string& argv0) {
+    if (!requested.empty()) return requested;
+    std::error_code ec;
+    if (fs::is_regular_file("data/game.json", ec)) return "data";
+    // build/src/app/sprout -> project root/data
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::is_regular_file(p / "data" / "game.json", ec)) return (p / "data").string();
+    return "data";
+}
+
+std::string FindPlayerDataDir(const std::string& requested) {
+    if (!requested.empty()) return requested;
+    if (char* p = SDL_GetPrefPath("Sprout", "Sprout")) {
+        std::string s(p);
+        SDL_free(p);
+        if (!s.empty() && s.back() == '/') s.pop_back();
+        return s;
+    }
+    return "sprout-data";
+}
+
+// The platform systems plugged into the frame loop.
+struct GameHost::Systems {};
+
+GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
+
+GameHost::~GameHost() {
+    runtime_.reset();  // scenes unload while the systems still exist
+    systems_.reset();
+}
+
+bool GameHost::Boot() {
+    gameData_ = options_.gameData.empty() ? FindGameData("", "") : options_.gameData;
+    dataDir_ = FindPlayerDataDir(options_.dataDir);
+    engine::files::MakeDirs(dataDir_);
+    engine::log::OpenFile(dataDir_ + "/log.txt");
+
+    engine::RuntimeOptions ro;
+    ro.dataRoot = gameData_;
+    ro.userDir = dataDir_;
+    ro.seed = options_.seed;
+    runtime_ = std::make_unique<engine::Runtime>(ro);
+    systems_ = std::make_unique<Systems>();
+
+    engine::Templates::Clear();
+    engine::Templates::SetRoot(gameData_ + "/templates");
+    engine::Assets::Clear();
+    int assetErrors = engine::Assets::LoadAll(gameData_ + "/assets");
+    if (assetErrors) engine::log::Warning(std::to_string(assetErrors) + " asset error(s); see above");
+
+    std::string scene = options_.scene;
+    if (scene.empty()) {
+        auto text = engine::files::ReadText(gameData_ + "/game.json");
+        engine::json cfg = text ? engine::json::parse(*text, nullptr, false) : engine::json();
+        if (cfg.is_object() && cfg.contains("firstScene") && cfg["firstScene"].is_string())
+            scene = cfg["firstScene"].get<std::string>();
+        else engine::log::Error(gameData_ + "/game.json: expected {\"firstScene\": NAME}");
+    }
+    if (scene.empty() || !runtime_->LoadSceneNow(scene)) {
+        engine::log::Error("cannot start: scene \"" + scene + "\" did not load");
+        return false;
+    }
+    return true;
+}
+
+void GameHost::Step() { runtime_->Frame(options_.frameTime); }
+
+int GameHost::Run() {
+    if (options_.headless) {
+        for (int i = 0; i < options_.frames && !runtime_->quitRequested; ++i) Step();
+        return 0;
+    }
+    // Until the window backend is plugged in, pace frames in real time.
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (int i = 0; (options_.frames < 0 || i < options_.frames) && !runtime_->quitRequested; ++i) {
+        auto now = clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        runtime_->Frame(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return 0;
+}
+
+std::string GameHost::StateSummary() const {
+    std::string out;
+    char line[256];
+    std::snprintf(line, sizeof line, "frames: %" PRIu64 "\n", runtime_->frameCount());
+    out += line;
+    std::snprintf(line, sizeof line, "time: %.4f scaled, %.4f unscaled, scale %.3g\n", runtime_->time(),
+                  runtime_->unscaledTime(), runtime_->timeScale());
+    out += line;
+    for (engine::Scene* s : runtime_->Scenes()) {
+        size_t n = 0;
+        std::vector<const engine::GameObject*> stack(s->roots().begin(), s->roots().end());
+        while (!stack.empty()) {
+            const engine::GameObject* g = stack.back();
+            stack.pop_back();
+            ++n;
+            for (auto* c : g->children()) stack.push_back(c);
+        }
+        std::snprintf(line, sizeof line, "scene %s: %zu objects%s\n", s->name().c_str(), n,
+                      s == runtime_->ActiveScene() ? " (active)" : "");
+        out += line;
+    }
+    std::snprintf(line, sizeof line, "state-hash: %016" PRIx64 "\n", runtime_->StateHash());
+    out += line;
+    return out;
+}
+
+}  // namespace app

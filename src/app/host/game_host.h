@@ -1,0 +1,53 @@
+#pragma once
+// The game's host: creates the runtime and the platform systems, boots the
+// first scene and runs frames, windowed or headless.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host/options.h"
+#include "engine/runtime/runtime.h"
+
+namespace app {
+
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Creates the runtime and systems and loads the start scene. False when the
+    // start scene cannot be loaded (the reason is logged).
+    bool Boot();
+    // One frame of the game.
+    void Step();
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    // Headless: runs options.frames frames. Windowed: runs until the player quits.
+    int Run();
+
+    engine::Runtime& runtime() { return *runtime_; }
+    const HostOptions& options() const { return options_; }
+    // Objects per scene, frame, time, then "state-hash: " and 16 hex digits.
+    std::string StateSummary() const;
+
+    // The folders in use.
+    const std::string& gameData() const { return gameData_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    struct Systems;
+    HostOptions options_;
+    std::string gameData_, dataDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<Systems> systems_;
+};
+
+// The game's data folder: --game-data, else ./data, else beside the executable.
+std::string FindGameData(const std::string& requested, const std::string& argv0);
+// The player's data folder: --data-dir, else the platform's per-user folder.
+std::string FindPlayerDataDir(const std::string& requested);
+
+}  // namespace app

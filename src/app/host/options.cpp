@@ -1,0 +1,101 @@
+#include "app/host/options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* UsageText() {
+    return R"(Usage: sprout [options]
+       sprout save dump FILE          print a save file as text
+       sprout save build TEXT OUT     write a save file from that text
+
+Options:
+  --headless            run without window or sound, at a fixed frame time
+  --frames N            stop after N frames (headless default: 600)
+  --seed N              seed of the shared random generator (default 1)
+  --scene NAME          start in scene NAME instead of the first one
+  --data-dir DIR        the player's data folder (save file, preferences)
+  --game-data DIR       the game's data folder (default ./data)
+  --input FILE          replay the frame-stamped input events of FILE
+  --record FILE         record every input event to FILE
+  --screenshot F:PATH   write a PNG of frame F to PATH (repeatable)
+  --state               print a state summary ending in "state-hash: " and 16 hex digits
+  --frame-time S        headless frame time in seconds (default 1/60)
+  --help                this text
+)";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--state") o.printState = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) {
+                if (error.empty()) error = "--frames needs a whole number";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed)) {
+                if (error.empty()) error = "--seed needs a number from 0 to 4294967295";
+                return false;
+            }
+        } else if (a == "--frame-time") {
+            if (!value(v)) return false;
+            try {
+                o.frameTime = std::stod(v);
+            } catch (...) {
+                o.frameTime = -1;
+            }
+            if (!(o.frameTime > 0 && o.frameTime <= 1)) {
+                error = "--frame-time needs seconds between 0 and 1";
+                return false;
+            }
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--game-data") {
+            if (!value(o.gameData)) return false;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return false;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            size_t colon = v.find(':');
+            int frame = 0;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 0 ||
+                colon + 1 >= v.size()) {
+                error = "--screenshot needs FRAME:PATH";
+                return false;
+            }
+            o.screenshots.emplace_back(frame, v.substr(colon + 1));
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.headless && o.frames < 0) o.frames = 600;
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of `sprout`.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct HostOptions {
+    bool headless = false;
+    int frames = -1;            // -1: until quit (windowed) / 600 (headless)
+    std::uint32_t seed = 1;
+    std::string scene;          // start scene; "" = the first scene of data/game.json
+    std::string dataDir;        // the player's data folder; "" = the platform's
+    std::string gameData;       // the game's data folder; "" = ./data or beside the executable
+    std::string inputFile;      // replay
+    std::string recordFile;     // record
+    std::vector<std::pair<int, std::string>> screenshots;  // frame, PNG path
+    bool printState = false;
+    double frameTime = 1.0 / 60.0;  // headless frame time
+    bool help = false;
+};
+
+// Parses argv (without the program name). On error returns false and sets `error`.
+bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+const char* UsageText();
+
+}  // namespace app
