@@ -1,0 +1,30 @@
+#pragma once
+// Plays a replay: the events stamped with a frame are handed out at the start
+// of that frame (late ones, for frames already past, at the next frame).
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/input/replay_format.h"
+
+namespace engine::input {
+
+class ScriptedDevice {
+public:
+    // Reads and parses a replay file; false when it cannot be read. Bad lines
+    // are logged, skipped and listed in Errors().
+    bool LoadFile(const std::string& path);
+    void SetScript(ReplayScript script);
+
+    // The events due by `frame` that were not handed out yet.
+    std::span<const ScriptedEvent> TakeDue(std::uint64_t frame);
+    bool Finished() const { return next_ >= script_.events.size(); }
+    bool Active() const { return !script_.events.empty(); }
+    const std::vector<ReplayError>& Errors() const { return script_.errors; }
+
+private:
+    ReplayScript script_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine::input
