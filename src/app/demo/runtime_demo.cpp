@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/input/input_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/template.h"
 #include "engine/time/random.h"
@@ -53,7 +54,21 @@ void DemoMote::Expire() { GameObject::Destroy(gameObject()); }
 
 void DemoMote::OnDestroy() { log::Info("destroyed " + name()); }
 
+void DemoWalker::Update() {
+    auto* in = input::InputSystem::Current();
+    if (!in) return;
+    using input::Key;
+    Vec2 d{};
+    if (in->GetKey(Key::LeftArrow) || in->GetKey(Key::A)) d.x -= 1;
+    if (in->GetKey(Key::RightArrow) || in->GetKey(Key::D)) d.x += 1;
+    if (in->GetKey(Key::DownArrow) || in->GetKey(Key::S)) d.y -= 1;
+    if (in->GetKey(Key::UpArrow) || in->GetKey(Key::W)) d.y += 1;
+    transform().Translate(Vec3(d.Normalized() * (speed * Time::deltaTime()), 0));
+    if (in->GetKeyDown(Key::Space)) log::Info("walker jumps at frame " + std::to_string(Time::frameCount()));
+}
+
 SPROUT_REGISTER_COMPONENT(DemoOrbiter, Component)
+SPROUT_REGISTER_COMPONENT(DemoWalker, Component)
 SPROUT_REGISTER_COMPONENT(DemoSpawner, Component)
 SPROUT_REGISTER_COMPONENT(DemoMote, Component)
 

@@ -62,3 +62,14 @@ public:
 };
 
 }  // namespace app
+
+namespace app {
+// Walks with the arrow keys (or WASD), so replays visibly change the state.
+class DemoWalker : public engine::Component {
+    SPROUT_COMPONENT(DemoWalker)
+public:
+    float speed = 3;
+    void Update() override;
+    static void Describe(engine::TypeBuilder<DemoWalker>& t) { t.Field("speed", &DemoWalker::speed); }
+};
+}  // namespace app

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/base/files.h"
+#include "engine/i18n/localization.h"
+#include "engine/input/input_system.h"
 #include "engine/base/log.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
@@ -39,13 +42,32 @@ std::string FindPlayerDataDir(const std::string& requested) {
 }
 
 // The platform systems plugged into the frame loop.
-struct GameHost::Systems {};
+struct GameHost::Systems : engine::System {
+    engine::input::InputSystem input;
+    std::unique_ptr<engine::audio::AudioSystem> audio;
+    bool windowed = false;
+    engine::Runtime* runtime = nullptr;
+
+    void FrameBegin() override {
+        float dt = runtime->unscaledDeltaTime();
+        if (windowed) {
+            SDL_Event ev;
+            while (SDL_PollEvent(&ev)) {
+                if (ev.type == SDL_QUIT) runtime->quitRequested = true;
+                input.HandleSdlEvent(ev);
+            }
+        }
+        input.BeginFrame(runtime->frameCount(), dt);
+        audio->Update(dt);
+    }
+};
 
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
     runtime_.reset();  // scenes unload while the systems still exist
     systems_.reset();
+    if (!options_.headless) SDL_Quit();
 }
 
 bool GameHost::Boot() {
@@ -60,6 +82,27 @@ bool GameHost::Boot() {
     ro.seed = options_.seed;
     runtime_ = std::make_unique<engine::Runtime>(ro);
     systems_ = std::make_unique<Systems>();
+    systems_->runtime = runtime_.get();
+    systems_->windowed = !options_.headless;
+    if (!options_.headless) {
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_AUDIO) != 0)
+            engine::log::Warning(std::string("SDL could not start its devices: ") + SDL_GetError());
+        systems_->input.LoadControllerDatabase(gameData_ + "/gamecontrollerdb.txt");
+    }
+    using engine::audio::BackendKind;
+    systems_->audio = std::make_unique<engine::audio::AudioSystem>(
+        engine::audio::CreateBackend(options_.headless ? BackendKind::Null : BackendKind::SdlMixer));
+    systems_->audio->LoadEvents(gameData_ + "/audio/events.json");
+    engine::i18n::Localization::Main().Load(gameData_ + "/i18n/terms.csv");
+    if (!options_.inputFile.empty() && !systems_->input.LoadReplay(options_.inputFile)) {
+        engine::log::Error("cannot read the input file \"" + options_.inputFile + "\"");
+        return false;
+    }
+    if (!options_.recordFile.empty() && !systems_->input.StartRecording(options_.recordFile)) {
+        engine::log::Error("cannot write the input record \"" + options_.recordFile + "\"");
+        return false;
+    }
+    runtime_->AddSystem(systems_.get(), -100);  // devices first
 
     engine::Templates::Clear();
     engine::Templates::SetRoot(gameData_ + "/templates");

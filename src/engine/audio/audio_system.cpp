@@ -28,9 +28,16 @@ AudioSystem::AudioSystem(std::unique_ptr<Backend> backend)
     AddBus(kEffectsBus);
     for (const char* name : {kDrowningParameter, "Danger", "Health"}) AddParameter(name, 0.0f);
     duckParameter_ = FindParameter(kDrowningParameter);
+    previous_ = current_;
+    current_ = this;
 }
 
-AudioSystem::~AudioSystem() { StopAll(StopMode::Immediate); }
+AudioSystem::~AudioSystem() {
+    StopAll(StopMode::Immediate);
+    if (current_ == this) current_ = previous_;
+}
+
+AudioSystem* AudioSystem::current_ = nullptr;
 
 bool AudioSystem::LoadEvents(const std::string& path) {
     auto text = files::ReadText(path);

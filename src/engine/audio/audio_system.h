@@ -33,6 +33,8 @@ public:
     explicit AudioSystem(std::unique_ptr<Backend> backend = nullptr);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
+    // The one the game plays through (the latest created that still exists).
+    static AudioSystem* Current() { return current_; }
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Replaces the event table; instances of the old table are stopped at once
@@ -74,6 +76,8 @@ public:
     NullBackend* GetNullBackend();
 
 private:
+    static AudioSystem* current_;
+    AudioSystem* previous_ = nullptr;
     friend class EventInstance;
     friend class Bus;
 
