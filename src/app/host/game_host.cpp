@@ -110,18 +110,27 @@ bool GameHost::Boot() {
     int assetErrors = engine::Assets::LoadAll(gameData_ + "/assets");
     if (assetErrors) engine::log::Warning(std::to_string(assetErrors) + " asset error(s); see above");
 
-    std::string scene = options_.scene;
-    if (scene.empty()) {
-        auto text = engine::files::ReadText(gameData_ + "/game.json");
-        engine::json cfg = text ? engine::json::parse(*text, nullptr, false) : engine::json();
-        if (cfg.is_object() && cfg.contains("firstScene") && cfg["firstScene"].is_string())
-            scene = cfg["firstScene"].get<std::string>();
-        else engine::log::Error(gameData_ + "/game.json: expected {\"firstScene\": NAME}");
+    // data/game.json: {"firstScene": NAME, "managersScene": NAME (optional, loaded first and kept)}
+    auto text = engine::files::ReadText(gameData_ + "/game.json");
+    engine::json cfg = text ? engine::json::parse(*text, nullptr, false) : engine::json();
+    if (!cfg.is_object()) {
+        engine::log::Error(gameData_ + "/game.json: expected {\"firstScene\": NAME}");
+        cfg = engine::json::object();
     }
-    if (scene.empty() || !runtime_->LoadSceneNow(scene)) {
+    std::string scene = options_.scene;
+    if (scene.empty() && cfg.contains("firstScene") && cfg["firstScene"].is_string())
+        scene = cfg["firstScene"].get<std::string>();
+    if (cfg.contains("managersScene") && cfg["managersScene"].is_string()) {
+        std::string managers = cfg["managersScene"].get<std::string>();
+        if (managers != scene && !runtime_->LoadSceneNow(managers))
+            engine::log::Error("the managers' scene \"" + managers + "\" did not load");
+    }
+    engine::Scene* first = scene.empty() ? nullptr : runtime_->LoadSceneNow(scene);
+    if (!first) {
         engine::log::Error("cannot start: scene \"" + scene + "\" did not load");
         return false;
     }
+    runtime_->SetActiveScene(first);
     return true;
 }
 
