@@ -11,6 +11,8 @@
 #include "engine/base/files.h"
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
+#include "engine/net/web_client.h"
+#include "engine/services/services.h"
 #include "engine/base/log.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
@@ -45,6 +47,8 @@ std::string FindPlayerDataDir(const std::string& requested) {
 struct GameHost::Systems : engine::System {
     engine::input::InputSystem input;
     std::unique_ptr<engine::audio::AudioSystem> audio;
+    engine::net::WebClient web;
+    std::unique_ptr<engine::services::Services> services;
     bool windowed = false;
     engine::Runtime* runtime = nullptr;
 
@@ -58,6 +62,8 @@ struct GameHost::Systems : engine::System {
             }
         }
         input.BeginFrame(runtime->frameCount(), dt);
+        web.Poll();
+        services->Poll();
         audio->Update(dt);
     }
 };
@@ -94,6 +100,11 @@ bool GameHost::Boot() {
         engine::audio::CreateBackend(options_.headless ? BackendKind::Null : BackendKind::SdlMixer));
     systems_->audio->LoadEvents(gameData_ + "/audio/events.json");
     engine::i18n::Localization::Main().Load(gameData_ + "/i18n/terms.csv");
+    engine::services::ServicesSettings ss;
+    ss.dataDir = dataDir_;
+    ss.askSystemForDevice = !options_.headless;
+    ss.application.launchBrowser = !options_.headless;
+    systems_->services = std::make_unique<engine::services::Services>(ss);
     if (!options_.inputFile.empty() && !systems_->input.LoadReplay(options_.inputFile)) {
         engine::log::Error("cannot read the input file \"" + options_.inputFile + "\"");
         return false;

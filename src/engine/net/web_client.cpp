@@ -32,13 +32,18 @@ std::string noProxyList() {
 
 }  // namespace
 
+WebClient* WebClient::current_ = nullptr;
+
 WebClient::WebClient() : noProxy_(noProxyList()) {
+    previous_ = current_;
+    current_ = this;
     initCurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) log::Error("web: cannot create the transfer queue; every request will fail");
 }
 
 WebClient::~WebClient() {
+    if (current_ == this) current_ = previous_;
     for (auto& r : active_) {
         release(*r);
         r->done_ = true;

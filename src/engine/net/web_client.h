@@ -22,6 +22,8 @@ public:
     // Unfinished requests end as "cancelled", without callbacks.
     ~WebClient();
     WebClient(const WebClient&) = delete;
+    // The client the game fetches through (the latest created that still exists).
+    static WebClient* Current() { return current_; }
     WebClient& operator=(const WebClient&) = delete;
 
     // Starts a GET. A refused address does not start anything: the request
@@ -52,6 +54,8 @@ private:
     std::vector<std::shared_ptr<WebRequest>> refused_;    // failed before starting; reported next Poll
     std::vector<std::shared_ptr<WebRequest>> reporting_;  // scratch for Poll
     bool polling_ = false;
+    static WebClient* current_;
+    WebClient* previous_ = nullptr;
 };
 
 }  // namespace engine::net

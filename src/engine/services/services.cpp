@@ -8,7 +8,15 @@ std::string inDataDir(const std::string& dataDir, const std::string& given, cons
 }
 }  // namespace
 
+Services* Services::current_ = nullptr;
+
+Services::~Services() {
+    if (current_ == this) current_ = previous_;
+}
+
 Services::Services(ServicesSettings s) {
+    previous_ = current_;
+    current_ = this;
     s.achievements.filePath = inDataDir(s.dataDir, s.achievements.filePath, "achievements.json");
     s.savedGames.folder = inDataDir(s.dataDir, s.savedGames.folder, "cloud");
     s.leaderboards.filePath = inDataDir(s.dataDir, s.leaderboards.filePath, "leaderboards.json");

@@ -35,6 +35,9 @@ class Services {
 public:
     explicit Services(ServicesSettings settings = {});
     Services(const Services&) = delete;
+    ~Services();
+    // The services the game talks to (the latest created that still exist).
+    static Services* Current() { return current_; }
     Services& operator=(const Services&) = delete;
 
     SignInService& SignIn() { return *signIn_; }
@@ -57,6 +60,8 @@ public:
     void Poll();
 
 private:
+    static Services* current_;
+    Services* previous_ = nullptr;
     DeferredCalls answers_;  // shared by the stand-ins: one frame clock, one order
     std::unique_ptr<LocalSignIn> signIn_;
     std::unique_ptr<LocalApplication> application_;
