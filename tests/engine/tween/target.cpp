@@ -1,0 +1,3 @@
+#include "tween_fixture.h"
+
+SPROUT_REGISTER_COMPONENT(TweenTarget, engine::Component)
