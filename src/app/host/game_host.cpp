@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/anim/animator_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/files.h"
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
 #include "engine/net/web_client.h"
 #include "engine/services/services.h"
+#include "engine/tween/tween_system.h"
 #include "engine/base/log.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
@@ -49,6 +51,8 @@ struct GameHost::Systems : engine::System {
     std::unique_ptr<engine::audio::AudioSystem> audio;
     engine::net::WebClient web;
     std::unique_ptr<engine::services::Services> services;
+    engine::tween::TweenSystem tweens;
+    engine::anim::AnimatorSystem animators;
     bool windowed = false;
     engine::Runtime* runtime = nullptr;
 
@@ -114,6 +118,9 @@ bool GameHost::Boot() {
         return false;
     }
     runtime_->AddSystem(systems_.get(), -100);  // devices first
+    // Tweens step before animators, so a keyed pose wins over a tween of the same field.
+    runtime_->AddSystem(&systems_->tweens, 10);
+    runtime_->AddSystem(&systems_->animators, 20);
 
     engine::Templates::Clear();
     engine::Templates::SetRoot(gameData_ + "/templates");
