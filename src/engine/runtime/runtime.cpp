@@ -353,7 +353,7 @@ void Runtime::ActivateBuiltTree(GameObject* root) {
 void Runtime::QueueDestroy(Object* object) {
     if (!object || object->destroying_) return;
     object->destroying_ = true;
-    destroyQueue_.push_back(object);
+    destroyQueue_.push_back(object->Id());
 }
 
 void Runtime::QueueDestroy(Object* object, float delay) {
@@ -370,9 +370,7 @@ void Runtime::ProcessDestroys() {
     // Destruction callbacks may destroy more; keep going until none is left.
     for (int rounds = 0; !destroyQueue_.empty() && rounds < 64; ++rounds) {
         std::vector<ObjectId> ids;
-        ids.reserve(destroyQueue_.size());
-        for (Object* o : destroyQueue_) ids.push_back(o->Id());
-        destroyQueue_.clear();
+        ids.swap(destroyQueue_);
         for (ObjectId id : ids) {
             Object* o = HandleTable::Resolve(id);
             if (!o) continue;  // went with its parent

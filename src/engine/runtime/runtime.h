@@ -177,7 +177,7 @@ private:
 
     std::vector<Component*> components_;  // creation order; null = deleted
     std::vector<ObjectId> startQueue_;  // handles: entries may die before their turn
-    std::vector<Object*> destroyQueue_;
+    std::vector<ObjectId> destroyQueue_;  // handles: an unload may free them first
     bool componentsDirty_ = false;
 
     struct RoutineStateList;

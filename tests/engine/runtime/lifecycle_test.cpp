@@ -233,3 +233,16 @@ TEST_F(Fixture, ParentBeforeChildAndTransformHierarchy) {
     EXPECT_EQ(other->children().size(), 1u);
     EXPECT_TRUE(parent->children().empty());
 }
+
+TEST(Lifecycle, RuntimeEndsWithDestroysStillQueued) {
+    // A component destroyed in the last frame's work must not be touched after
+    // the scene that owned it is gone.
+    auto rt = std::make_unique<Runtime>();
+    rt->CreateScene("T");
+    auto* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    GameObject::Destroy(p);
+    GameObject::Destroy(GameObject::Create("b"));
+    rt.reset();
+    g_calls.clear();
+}
