@@ -1,0 +1,5 @@
+#include "player/crop_object.h"
+
+namespace player {
+SPROUT_REGISTER_ASSET(CropObject, engine::Asset)
+}  // namespace player
