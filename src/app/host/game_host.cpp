@@ -13,6 +13,7 @@
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
 #include "engine/net/web_client.h"
+#include "engine/render/render_system.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "engine/base/log.h"
@@ -53,6 +54,7 @@ struct GameHost::Systems : engine::System {
     std::unique_ptr<engine::services::Services> services;
     engine::tween::TweenSystem tweens;
     engine::anim::AnimatorSystem animators;
+    std::unique_ptr<engine::render::RenderSystem> render;
     bool windowed = false;
     engine::Runtime* runtime = nullptr;
 
@@ -121,6 +123,13 @@ bool GameHost::Boot() {
     // Tweens step before animators, so a keyed pose wins over a tween of the same field.
     runtime_->AddSystem(&systems_->tweens, 10);
     runtime_->AddSystem(&systems_->animators, 20);
+    // Headless draws only the frames a screenshot asks for; a window draws every frame.
+    engine::render::BackendSettings bs;
+    bs.offscreen = options_.headless;
+    systems_->render = std::make_unique<engine::render::RenderSystem>(bs);
+    for (const auto& [frame, path] : options_.screenshots)
+        systems_->render->RequestScreenshot(static_cast<std::uint64_t>(frame), path);
+    runtime_->AddSystem(systems_->render.get(), 100);
 
     engine::Templates::Clear();
     engine::Templates::SetRoot(gameData_ + "/templates");
@@ -159,7 +168,6 @@ int GameHost::Run() {
         for (int i = 0; i < options_.frames && !runtime_->quitRequested; ++i) Step();
         return 0;
     }
-    // Until the window backend is plugged in, pace frames in real time.
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     for (int i = 0; (options_.frames < 0 || i < options_.frames) && !runtime_->quitRequested; ++i) {
@@ -167,7 +175,9 @@ int GameHost::Run() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         runtime_->Frame(dt);
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        // The window presents with vsync; this only keeps a vsync-less display from spinning.
+        double spent = std::chrono::duration<double>(clock::now() - now).count();
+        if (spent < 1.0 / 240) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 240 - spent));
     }
     return 0;
 }
