@@ -77,6 +77,8 @@ void Runtime::AddSystem(System* system, int order) {
 
 void Runtime::RemoveSystem(System* system) {
     std::erase_if(systems_, [system](const SystemEntry& e) { return e.system == system; });
+    for (System*& s : frameSystems_)
+        if (s == system) s = nullptr;
 }
 
 // ---------------------------------------------------------------- frame
@@ -90,7 +92,9 @@ void Runtime::Frame(double unscaledDelta) {
     deltaTime_ = dt * frameScale_;
     unscaledTime_ += dt;
     time_ += deltaTime_;
-    for (auto& s : systems_) s.system->FrameBegin();
+    frameSystems_.clear();  // keeps its capacity: no allocation per frame
+    for (auto& s : systems_) frameSystems_.push_back(s.system);
+    ForSystems([](System& s) { s.FrameBegin(); });
     // 2. scene operations asked for on earlier frames
     ProcessSceneOps();
     // 3. physics steps
@@ -101,14 +105,14 @@ void Runtime::Frame(double unscaledDelta) {
     // 5. routines, delayed calls, tweens and animators
     RunRoutines();
     RunDelayedCalls();
-    for (auto& s : systems_) s.system->AfterUpdate();
+    ForSystems([](System& s) { s.AfterUpdate(); });
     // 6. LateUpdate, rendering
     RunLateUpdatePass();
-    for (auto& s : systems_) s.system->AfterLateUpdate();
+    ForSystems([](System& s) { s.AfterLateUpdate(); });
     // 7. destruction and clean-up
     ProcessDestroys();
     CompactComponents();
-    for (auto& s : systems_) s.system->FrameEnd();
+    ForSystems([](System& s) { s.FrameEnd(); });
     Prefs::Flush();
 }
 
@@ -126,7 +130,7 @@ void Runtime::RunFixedSteps() {
             Component* c = components_[i];
             if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
-        for (auto& s : systems_) s.system->PhysicsStep(Time::kFixedDeltaTime);
+        ForSystems([](System& s) { s.PhysicsStep(Time::kFixedDeltaTime); });
         inFixedStep_ = false;
     }
     if (steps == Time::kMaxFixedStepsPerFrame && fixedAccumulator_ >= h) fixedAccumulator_ = 0;  // give up catching up

@@ -148,6 +148,11 @@ private:
         bool done = false;
     };
 
+    template <class Fn>
+    void ForSystems(Fn fn) {
+        for (size_t i = 0; i < frameSystems_.size(); ++i)
+            if (System* s = frameSystems_[i]) fn(*s);
+    }
     void ProcessSceneOps();
     void RunFixedSteps();
     void RunStartPass();
@@ -170,6 +175,9 @@ private:
     Runtime* previous_ = nullptr;
     RuntimeOptions options_;
     std::vector<SystemEntry> systems_;
+    // The systems of the running frame: added ones join from the next frame,
+    // removed ones are blanked here so the frame never calls a gone system.
+    std::vector<System*> frameSystems_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
