@@ -1,0 +1,5 @@
+#include "engine/ui/mask.h"
+
+namespace engine::ui {
+SPROUT_REGISTER_COMPONENT(Mask, engine::Component)
+}  // namespace engine::ui
