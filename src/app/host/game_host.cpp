@@ -13,9 +13,11 @@
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
 #include "engine/net/web_client.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/base/log.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
@@ -54,6 +56,7 @@ struct GameHost::Systems : engine::System {
     std::unique_ptr<engine::services::Services> services;
     engine::tween::TweenSystem tweens;
     engine::anim::AnimatorSystem animators;
+    std::unique_ptr<engine::physics::PhysicsSystem> physics;
     std::unique_ptr<engine::render::RenderSystem> render;
     bool windowed = false;
     engine::Runtime* runtime = nullptr;
@@ -120,6 +123,8 @@ bool GameHost::Boot() {
         return false;
     }
     runtime_->AddSystem(systems_.get(), -100);  // devices first
+    // One world for every scene; the collision matrix comes from data/layers.json.
+    systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
     // Tweens step before animators, so a keyed pose wins over a tween of the same field.
     runtime_->AddSystem(&systems_->tweens, 10);
     runtime_->AddSystem(&systems_->animators, 20);
@@ -130,6 +135,7 @@ bool GameHost::Boot() {
     for (const auto& [frame, path] : options_.screenshots)
         systems_->render->RequestScreenshot(static_cast<std::uint64_t>(frame), path);
     runtime_->AddSystem(systems_->render.get(), 100);
+    engine::ui::UiSystem::Install(*runtime_);  // before any scene, so no system joins mid-frame
 
     engine::Templates::Clear();
     engine::Templates::SetRoot(gameData_ + "/templates");
