@@ -47,22 +47,22 @@ constexpr std::int32_t kLibraryId = 2;
 enum class SaveClass : std::uint8_t { Bool, Int, Float, String, Container };
 constexpr std::size_t kRecordKinds = 4;
 
-struct MemberSpec {
+struct MemberLayout {
     std::string_view name;
     std::uint8_t binaryType;
     std::uint8_t primitive;       // for kPrimitive
     std::string_view className;   // for kClass
 };
 
-struct ClassSpec {
+struct ClassLayout {
     std::string_view name;
     std::string_view arrayMember;  // the container member that holds this kind
     std::string_view arrayType;    // that member's type name
-    std::array<MemberSpec, 6> members;
+    std::array<MemberLayout, 6> members;
     std::size_t memberCount;
 };
 
-constexpr std::array<ClassSpec, 5> kClasses{{
+constexpr std::array<ClassLayout, 5> kClasses{{
     {"DataBool", "bools", "DataBool[]",
      {{{"name", kString, 0, {}}, {"value", kPrimitive, kBoolean, {}}}}, 2},
     {"DataInt", "ints", "DataInt[]",
@@ -81,7 +81,7 @@ constexpr std::array<ClassSpec, 5> kClasses{{
      6},
 }};
 
-const ClassSpec& Spec(SaveClass c) { return kClasses[static_cast<std::size_t>(c)]; }
+const ClassLayout& LayoutOf(SaveClass c) { return kClasses[static_cast<std::size_t>(c)]; }
 
 std::optional<SaveClass> ClassByName(std::string_view name) {
     for (std::size_t i = 0; i < kClasses.size(); ++i)
@@ -188,15 +188,15 @@ private:
 };
 
 void WriteClassRecord(Writer& w, SaveClass c, std::int32_t objectId) {
-    const ClassSpec& spec = Spec(c);
+    const ClassLayout& layout = LayoutOf(c);
     w.U8(kClassWithMembersAndTypes);
     w.I32(objectId);
-    w.Text(spec.name);
-    w.I32(static_cast<std::int32_t>(spec.memberCount));
-    for (std::size_t i = 0; i < spec.memberCount; ++i) w.Text(spec.members[i].name);
-    for (std::size_t i = 0; i < spec.memberCount; ++i) w.U8(spec.members[i].binaryType);
-    for (std::size_t i = 0; i < spec.memberCount; ++i) {
-        const MemberSpec& m = spec.members[i];
+    w.Text(layout.name);
+    w.I32(static_cast<std::int32_t>(layout.memberCount));
+    for (std::size_t i = 0; i < layout.memberCount; ++i) w.Text(layout.members[i].name);
+    for (std::size_t i = 0; i < layout.memberCount; ++i) w.U8(layout.members[i].binaryType);
+    for (std::size_t i = 0; i < layout.memberCount; ++i) {
+        const MemberLayout& m = layout.members[i];
         if (m.binaryType == kPrimitive) {
             w.U8(m.primitive);
         } else if (m.binaryType == kClass) {
@@ -263,7 +263,7 @@ void WriteArray(Writer& w, std::int32_t arrayId, SaveClass c, const RecordArray<
     w.I32(1);  // rank
     w.I32(static_cast<std::int32_t>(array.size()));
     w.U8(kClass);
-    w.Text(Spec(c).name);
+    w.Text(LayoutOf(c).name);
     w.I32(kLibraryId);
     std::size_t nulls = 0;
     auto flushNulls = [&] {
@@ -646,32 +646,32 @@ private:
             if (!ParseMemberTypes(cls, at)) return false;
             metadata_.emplace(id, cls);
         }
-        if (!NonZeroId(id, at, Spec(cls).name)) return false;
+        if (!NonZeroId(id, at, LayoutOf(cls).name)) return false;
         if (cls == SaveClass::Container && !containerAllowed) return Fail(at, "a DataContainer inside an array");
         return ParseValues(cls, id, at);
     }
 
     bool ParseMemberTypes(SaveClass cls, std::size_t at) {
-        const ClassSpec& spec = Spec(cls);
-        const std::string context(spec.name);
+        const ClassLayout& layout = LayoutOf(cls);
+        const std::string context(layout.name);
         std::int32_t memberCount;
         if (!I32(memberCount, "a member count")) return false;
-        if (memberCount != static_cast<std::int32_t>(spec.memberCount))
+        if (memberCount != static_cast<std::int32_t>(layout.memberCount))
             return Fail(at, context + " has " + std::to_string(memberCount) + " members, expected " +
-                                std::to_string(spec.memberCount));
-        for (std::size_t i = 0; i < spec.memberCount; ++i)
-            if (!ExpectText(spec.members[i].name, "member name " + std::to_string(i), context)) return false;
-        for (std::size_t i = 0; i < spec.memberCount; ++i) {
+                                std::to_string(layout.memberCount));
+        for (std::size_t i = 0; i < layout.memberCount; ++i)
+            if (!ExpectText(layout.members[i].name, "member name " + std::to_string(i), context)) return false;
+        for (std::size_t i = 0; i < layout.memberCount; ++i) {
             const std::size_t typeAt = pos_;
             std::uint8_t t;
             if (!U8(t, "a member type")) return false;
-            if (t != spec.members[i].binaryType)
-                return Fail(typeAt, context + "." + std::string(spec.members[i].name) + " is typed " +
+            if (t != layout.members[i].binaryType)
+                return Fail(typeAt, context + "." + std::string(layout.members[i].name) + " is typed " +
                                         std::string(BinaryTypeName(t)) + ", expected " +
-                                        std::string(BinaryTypeName(spec.members[i].binaryType)));
+                                        std::string(BinaryTypeName(layout.members[i].binaryType)));
         }
-        for (std::size_t i = 0; i < spec.memberCount; ++i) {
-            const MemberSpec& m = spec.members[i];
+        for (std::size_t i = 0; i < layout.memberCount; ++i) {
+            const MemberLayout& m = layout.members[i];
             const std::string member = context + "." + std::string(m.name);
             const std::size_t infoAt = pos_;
             if (m.binaryType == kPrimitive) {
@@ -702,7 +702,7 @@ private:
         r.cls = cls;
         r.offset = static_cast<std::uint32_t>(at);
         r.id = id;
-        const std::string_view className = Spec(cls).name;
+        const std::string_view className = LayoutOf(cls).name;
         if (!ParseStringMember(r.name, className)) return false;
         switch (cls) {
             case SaveClass::Bool: {
@@ -770,7 +770,7 @@ private:
                 case kBinaryArray:
                 case kArraySingleObject: return ParseArray(type, at, kind, ref);
                 default:
-                    return Fail(at, "DataContainer." + std::string(Spec(kind).arrayMember) +
+                    return Fail(at, "DataContainer." + std::string(LayoutOf(kind).arrayMember) +
                                         ": expected an array, found " + DescribeRecordType(type));
             }
         }
@@ -804,7 +804,7 @@ private:
                                         "\", not a save record class");
             if (!KnownLibrary(nameAt, "array " + std::to_string(id))) return false;
             if (expected && *expected != *elementClass)
-                return Fail(at, "DataContainer." + std::string(Spec(*expected).arrayMember) + " holds an array of " +
+                return Fail(at, "DataContainer." + std::string(LayoutOf(*expected).arrayMember) + " holds an array of " +
                                     std::string(className));
         } else {
             if (!I32(length, "an array length")) return false;
@@ -868,8 +868,8 @@ private:
                     if (!ParseClass(t, elementAt, false, cls, recordId)) return false;
                     if (elementClass && cls != *elementClass)
                         return Fail(elementAt, "array " + std::to_string(id) + " of " +
-                                                   std::string(Spec(*elementClass).name) + " holds a " +
-                                                   std::string(Spec(cls).name));
+                                                   std::string(LayoutOf(*elementClass).name) + " holds a " +
+                                                   std::string(LayoutOf(cls).name));
                     elements_.push_back(recordId);
                     ++filled;
                     continue;
@@ -996,12 +996,12 @@ private:
             out.reset();
             return true;
         }
-        const std::string member = "DataContainer." + std::string(Spec(kind).arrayMember);
+        const std::string member = "DataContainer." + std::string(LayoutOf(kind).arrayMember);
         const IdEntry* e = Target(ref, ObjectKind::Array, containerAt, [&] { return member; });
         if (!e) return false;
         ArrayObject& a = arrays_[e->index];
         if (a.elementClass && *a.elementClass != kind)
-            return Fail(a.offset, member + " refers to an array of " + std::string(Spec(*a.elementClass).name));
+            return Fail(a.offset, member + " refers to an array of " + std::string(LayoutOf(*a.elementClass).name));
         Reach(a);
         auto& records = out.emplace();
         records.resize(a.length);
@@ -1013,8 +1013,8 @@ private:
             if (!re) return false;
             RecordObject& r = records_[re->index];
             if (r.cls != kind)
-                return Fail(a.offset, what() + " is a " + std::string(Spec(r.cls).name) + ", expected " +
-                                          std::string(Spec(kind).name));
+                return Fail(a.offset, what() + " is a " + std::string(LayoutOf(r.cls).name) + ", expected " +
+                                          std::string(LayoutOf(kind).name));
             Reach(r);
             if (!BuildRecord(r, records[i].emplace())) return false;
         }
