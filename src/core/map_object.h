@@ -32,6 +32,8 @@ public:
 
     // The translated display name.
     std::string GetName() const;
+    // True unless the save flag hostileIdentifier is set (always true without one).
+    bool GetHostile() const;
     // "map_" + Index + "_name".
     std::string NameTerm() const { return "map_" + Index + "_name"; }
 

@@ -18,6 +18,7 @@ std::string RunHash(const std::string& input, std::uint32_t seed, const std::str
     o.headless = true;
     o.frames = 120;
     o.seed = seed;
+    o.scene = "RuntimeDemo";
     o.gameData = "data";
     o.dataDir = TempDir("host");
     o.inputFile = input;

@@ -24,7 +24,7 @@ TEST_F(ManagersFixture, TheGamesManagersSceneCreatesTheManagers) {
     EXPECT_TRUE(fs::exists(dir / "data.dat"));
     const MapObject* start = GameManager::Instance()->GetCurrentMapObject();
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->Index, "default");
+    EXPECT_EQ(start->Index, "demo_meadow");
     EXPECT_EQ(start->RespawnMapObject, start);
 
     // A stray second copy of the scene does no work.

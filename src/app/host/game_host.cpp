@@ -13,6 +13,7 @@
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
 #include "engine/net/web_client.h"
+#include "engine/maps/maps.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
 #include "engine/services/services.h"
@@ -138,6 +139,7 @@ bool GameHost::Boot() {
     engine::ui::UiSystem::Install(*runtime_);  // before any scene, so no system joins mid-frame
 
     engine::Templates::Clear();
+    engine::maps::Maps::Clear();  // its cached map templates went with the templates
     engine::Templates::SetRoot(gameData_ + "/templates");
     engine::Assets::Clear();
     int assetErrors = engine::Assets::LoadAll(gameData_ + "/assets");
