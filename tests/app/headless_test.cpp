@@ -13,12 +13,13 @@ std::string TempDir(const char* name) {
     return d.string();
 }
 
-std::string RunHash(const std::string& input, std::uint32_t seed, const std::string& record = "") {
+std::string RunHash(const std::string& input, std::uint32_t seed, const std::string& record = "",
+                    const std::string& scene = "RuntimeDemo", int frames = 120) {
     app::HostOptions o;
     o.headless = true;
-    o.frames = 120;
+    o.frames = frames;
     o.seed = seed;
-    o.scene = "RuntimeDemo";
+    o.scene = scene;
     o.gameData = "data";
     o.dataDir = TempDir("host");
     o.inputFile = input;
@@ -45,6 +46,16 @@ TEST(Headless, SameSeedAndInputGiveTheSameHash) {
     std::string rec = TempDir("rec") + "/rec.txt";
     EXPECT_EQ(a, RunHash("tests/fixtures/replays/walk.txt", 3, rec));
     EXPECT_EQ(a, RunHash(rec, 3));
+    engine::log::SetStderrEnabled(true);
+}
+
+// The game itself, not only the runtime's demo: two runs of the slice replay
+// in one process end in the same state.
+TEST(Headless, TheGameReplaysToTheSameHash) {
+    engine::log::SetStderrEnabled(false);
+    std::string a = RunHash("tests/fixtures/replays/slice.txt", 7, "", "Main", 1200);
+    std::string b = RunHash("tests/fixtures/replays/slice.txt", 7, "", "Main", 1200);
+    EXPECT_EQ(a, b);
     engine::log::SetStderrEnabled(true);
 }
 
