@@ -40,6 +40,13 @@ void RenderSystem::RequestScreenshot(std::uint64_t frame, std::string path) {
 }
 
 void RenderSystem::AddScreenLayer(ScreenLayer* layer, int order) {
+    // The interface re-attaches every frame: nothing to do when it already is
+    // in the place a new add would give it (last of its order).
+    for (size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i].layer == layer) {
+            if (layers_[i].order == order && (i + 1 == layers_.size() || layers_[i + 1].order != order)) return;
+            break;
+        }
     RemoveScreenLayer(layer);
     layers_.push_back({layer, order});
     std::stable_sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });

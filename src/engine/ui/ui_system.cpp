@@ -151,7 +151,9 @@ void UiSystem::SortCanvases() {
     for (Canvas* c : canvases_)
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) rootOrder_.push_back(c);
     // World canvases first (they sit in the world), then screen canvases by order.
-    std::stable_sort(rootOrder_.begin(), rootOrder_.end(), [](const Canvas* a, const Canvas* b) {
+    // The creation index makes the order total, so a plain sort (which needs no
+    // buffer, unlike stable_sort) gives the same list every frame.
+    std::sort(rootOrder_.begin(), rootOrder_.end(), [](const Canvas* a, const Canvas* b) {
         const bool aw = a->renderMode == RenderMode::WorldSpace, bw = b->renderMode == RenderMode::WorldSpace;
         if (aw != bw) return aw;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
