@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_devices.h"
 #include "combat/life_base.h"
 #include "core/game_manager.h"
 #include "diagnostics/debug_plus.h"
@@ -68,15 +69,7 @@ namespace {
 using engine::input::Key;
 using engine::input::RawEvent;
 
-struct Devices : engine::System {
-    engine::Runtime* runtime = nullptr;
-    engine::input::InputSystem input;
-    engine::audio::AudioSystem audio;
-    void FrameBegin() override {
-        input.BeginFrame(runtime->frameCount(), runtime->unscaledDeltaTime());
-        audio.Update(runtime->unscaledDeltaTime());
-    }
-};
+using Devices = test_support::HeadlessDevices;
 
 struct Game {
     Devices devices;

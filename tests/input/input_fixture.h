@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_devices.h"
 #include "diagnostics/debug_plus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_backend.h"
@@ -27,15 +28,7 @@ namespace input::test {
 
 constexpr double kDt = 1.0 / 60.0;
 
-struct Devices : engine::System {
-    engine::Runtime* runtime = nullptr;
-    engine::input::InputSystem input;
-    engine::audio::AudioSystem audio;
-    void FrameBegin() override {
-        input.BeginFrame(runtime->frameCount(), runtime->unscaledDeltaTime());
-        audio.Update(runtime->unscaledDeltaTime());
-    }
-};
+using Devices = test_support::HeadlessDevices;
 
 struct InputFixture : ::testing::Test {
     Devices devices;  // outlive the runtime, which holds them as systems

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "headless_devices.h"
 #include "core/game_manager.h"
 #include "diagnostics/debug_plus.h"
 #include "engine/anim/animator_system.h"
@@ -35,15 +36,7 @@ namespace player::character::test {
 
 constexpr double kDt = 1.0 / 60.0;
 
-struct Devices : engine::System {
-    engine::Runtime* runtime = nullptr;
-    engine::input::InputSystem input;
-    engine::audio::AudioSystem audio;
-    void FrameBegin() override {
-        input.BeginFrame(runtime->frameCount(), runtime->unscaledDeltaTime());
-        audio.Update(runtime->unscaledDeltaTime());
-    }
-};
+using Devices = test_support::HeadlessDevices;
 
 class CharacterFixture : public ::testing::Test {
 protected:
