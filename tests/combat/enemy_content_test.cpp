@@ -23,7 +23,7 @@ TEST_F(ContentFixture, TemplatesLoadCleanly) {
         EXPECT_TRUE(e->gameObject()->CompareTag("Enemy"));
         EXPECT_NE(e->GetAnimator(), nullptr) << name;
         EXPECT_NE(e->lootTableObject, nullptr) << name;
-        EXPECT_EQ(e->attacks.size(), 1u) << name;
+        EXPECT_FALSE(e->attacks.empty()) << name;
     }
     for (const engine::LogEntry& entry : log.Entries())
         EXPECT_NE(entry.level, engine::LogLevel::Error) << entry.text;
@@ -39,6 +39,32 @@ TEST_F(ContentFixture, WormChasesOnlyWithinSightAndHurtsByTouch) {
     Seconds(3.0f);
     EXPECT_LT(p->GetCurrentHealth(), 12) << "its touch hurts";
     EXPECT_TRUE(static_cast<WormEnemyController*>(near)->GetSpriteRenderer()->flipX) << "faces the way it walks";
+}
+
+TEST_F(ContentFixture, WormChasesThenLungesFasterAlongTheLineItTook) {
+    Player({-12, 0});
+    auto* worm = static_cast<WormEnemyController*>(Spawn("EnemyWorm", {-6, 0}));
+    ASSERT_EQ(worm->attacks.size(), 2u);
+    // Starting cooldown, then the chase at walking speed.
+    Seconds(1.2f);
+    EXPECT_EQ(worm->GetAttackIndex(), 0);
+    const float chaseFrom = worm->transform().Position().x;
+    Seconds(0.2f);
+    const float chaseSpeed = (chaseFrom - worm->transform().Position().x) / 0.2f;
+    // The lunge comes after the chase and its short cooldown.
+    int guard = 0;
+    while (worm->GetAttackIndex() != 1 && guard++ < 200) Step();
+    ASSERT_EQ(worm->GetAttackIndex(), 1);
+    Seconds(0.1f);
+    const float lungeFrom = worm->transform().Position().x;
+    Seconds(0.2f);
+    const float lungeSpeed = (lungeFrom - worm->transform().Position().x) / 0.2f;
+    EXPECT_GT(chaseSpeed, 0.5f);
+    EXPECT_GT(lungeSpeed, 2 * chaseSpeed);
+    // Then back to chasing.
+    guard = 0;
+    while (worm->GetAttackIndex() != 0 && guard++ < 200) Step();
+    EXPECT_EQ(worm->GetAttackIndex(), 0);
 }
 
 TEST_F(ContentFixture, ChickenWandersDiagonally) {

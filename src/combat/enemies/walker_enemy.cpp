@@ -13,13 +13,14 @@ SPROUT_REGISTER_COMPONENT(ChickenEnemyController, WalkerEnemyBase)
 
 void WalkerEnemyBase::Update() {
     input = {};
+    inputMultiplier = 1;
     EnemyBase::Update();
     FaceInput();
 }
 
 void WalkerEnemyBase::FixedUpdate() {
     LifeBase::FixedUpdate();
-    Move(input.xy(), 1);
+    Move(input.xy(), inputMultiplier);
 }
 
 void WalkerEnemyBase::FaceInput() {
@@ -48,10 +49,31 @@ void WormEnemyController::Update() {
     WalkerEnemyBase::Update();
 }
 
+void WormEnemyController::HitCooldown() {
+    attackTimer_ = 0;
+    WalkerEnemyBase::HitCooldown();
+}
+
+bool WormEnemyController::AttackEnds(float length) {
+    if (attackTimer_ <= 0) attackTimer_ = length;
+    attackTimer_ -= engine::Time::deltaTime();
+    if (attackTimer_ > 0) return false;
+    attackTimer_ = 0;
+    return true;
+}
+
 void WormEnemyController::AttackChase() {
     input = DirectionToPlayer();
     SetSpeedParameter(2);
-    Cooldown();
+    if (chaseTime <= 0 || AttackEnds(chaseTime)) Cooldown();
+}
+
+void WormEnemyController::AttackLunge() {
+    if (attackTimer_ <= 0) lungeDirection_ = DirectionToPlayer();
+    input = lungeDirection_;
+    inputMultiplier = lungeSpeedMultiplier;
+    SetSpeedParameter(3);
+    if (AttackEnds(lungeTime)) Cooldown();
 }
 
 void ChickenEnemyController::AttackWander() {
