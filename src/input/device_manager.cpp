@@ -381,6 +381,8 @@ void DeviceManager::SetImageTouchButtonControlInteract(const engine::render::Spr
     engine::Transform& t = image->gameObject()->transform();
     engine::tween::Kill(t);
     // A shake draws the eye to the new action, then the picture settles upright.
+    // It turns about the axis facing the player only (the interface is flat),
+    // on real time so it also plays while the game is paused.
     using engine::tween::Tween;
     Tween::ShakeRotation(t, 1.0f, {0, 0, 90}, 10, 90, false, true)
         .SetUpdate(engine::tween::Unscaled)

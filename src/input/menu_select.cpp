@@ -64,11 +64,17 @@ void MenuSelect::SelectObject(GameObject* object) {
             s->OnDeselect();
         }
     }
-    if (found >= 0) currentElement = found;
-    if (engine::ui::EventSystem* es = Events(); es && object) es->SetSelectedGameObject(object);
+    if (found < 0) {
+        // Selecting something outside the menu would keep the selection off the
+        // menu for good; with nothing selected the next frame picks a visible element.
+        engine::log::Warning("MenuSelect " + gameObject()->Path() + ": " + (object ? object->name() : std::string("NULL")) +
+                             " is not in its menu; nothing selected");
+        return;
+    }
+    currentElement = found;
+    if (engine::ui::EventSystem* es = Events()) es->SetSelectedGameObject(object);
     if (DebugPlus::IsWritten(LogTypeGame::All))
-        DebugPlus::Log("Select Object: " + std::to_string(found) + " name:" + (object ? object->name() : std::string("NULL")),
-                       LogTypeGame::All);
+        DebugPlus::Log("Select Object: " + std::to_string(found) + " name:" + object->name(), LogTypeGame::All);
 }
 
 void MenuSelect::Select(int index, int sign) {
@@ -111,7 +117,17 @@ void MenuSelect::Detect() {
 
 void MenuSelect::Awake() { events_ = engine::ui::EventSystem::Current(); }
 
-void MenuSelect::OnEnable() { Select(currentElement - 1, +1); }
+void MenuSelect::Reselect() {
+    // An index outside the list (the list was rebuilt shorter, or bad scene
+    // data) would walk off at once and never select again: start from the
+    // nearest end instead.
+    const int n = static_cast<int>(menu.size());
+    if (currentElement >= n && n > 0) Select(n, -1);
+    else if (currentElement < 0) Select(-1, +1);
+    else Select(currentElement - 1, +1);
+}
+
+void MenuSelect::OnEnable() { Reselect(); }
 
 void MenuSelect::Start() {
     if (!JoystickConnected()) return;
@@ -131,7 +147,7 @@ void MenuSelect::Update() {
     if (!selected || !current || !current->gameObject()->activeInHierarchy()) {
         if (DebugPlus::IsWritten(LogTypeGame::All))
             DebugPlus::Log("Select Update:" + std::to_string(currentElement), LogTypeGame::All);
-        Select(currentElement - 1, +1);
+        Reselect();
     }
 }
 

@@ -37,7 +37,8 @@ public:
     engine::Ref<engine::GameObject> defaultStartSelect;     // optional
     int currentElement = 0;
 
-    // Deselects the other elements and selects the object (its index becomes current).
+    // Deselects the other elements and selects the object (its index becomes
+    // current). An object that is not in the menu is logged and nothing is selected.
     void SelectObject(engine::GameObject* object);
     // From `index`, walks in steps of `sign` (+1/-1) to the first element that
     // is active in the hierarchy and selects it; nothing when the walk leaves
@@ -57,6 +58,8 @@ public:
 private:
     engine::ui::EventSystem* Events() const;
     engine::ui::Selectable* ElementAt(int index) const;
+    // Select(currentElement - 1, +1): the current element again, or the next visible one.
+    void Reselect();
 
     engine::Ref<engine::ui::EventSystem> events_;
 };

@@ -37,6 +37,8 @@ void SetFixedSizeTouchButton::Start() {
 
 void SetFixedSizeTouchButton::Update() {
     if (!started_) return;
+    // The device raises no safe-area notification; comparing with what was
+    // applied is cheap and catches rotations and window resizes alike.
     const TouchScreenFacts f = CurrentTouchScreen();
     if (f.safeArea != appliedArea_ || f.screen != appliedScreen_ || engine::ui::UiSystem::ScreenSize() != appliedUiScreen_)
         Place();

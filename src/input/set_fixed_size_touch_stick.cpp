@@ -12,7 +12,7 @@ namespace input {
 
 SPROUT_REGISTER_COMPONENT(SetFixedSizeTouchStick, engine::Component)
 
-void SetFixedSizeTouchStick::Start() {
+void SetFixedSizeTouchStick::Awake() {
     engine::touch::OnScreenStick* stick = touchStick.Get();
     if (!stick) stick = gameObject()->GetComponent<engine::touch::OnScreenStick>();
     engine::ui::RectTransform* ring = stick ? engine::ui::RectOf(stick->gameObject()) : nullptr;

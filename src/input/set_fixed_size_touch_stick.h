@@ -1,5 +1,5 @@
 #pragma once
-// Sizes the touch stick for the device before its first frame: its offset, its
+// Sizes the touch stick for the device when it is created: its offset, its
 // ring size, its knob size and its knob range are multiplied by the touch
 // size coefficient. The stick is not moved for the safe area.
 #include "engine/object/field_traits.h"
@@ -16,7 +16,7 @@ class SetFixedSizeTouchStick : public engine::Component {
 public:
     engine::Ref<engine::touch::OnScreenStick> touchStick;  // none: the one on this object
 
-    void Start() override;
+    void Awake() override;
 
     static void Describe(engine::TypeBuilder<SetFixedSizeTouchStick>& t) {
         t.Field("touchStick", &SetFixedSizeTouchStick::touchStick);

@@ -111,6 +111,46 @@ TEST_F(MenuTest, HidingTheSelectedElementMovesForwardOnlyAndRetriesWhileNothingF
     EXPECT_EQ(log->Count("Select Update"), 0u);  // valid again: no more attempts
 }
 
+// Select walks from the index (exclusive) in the sign's direction to the first
+// visible element; leaving the list selects nothing and keeps the index.
+TEST_F(MenuTest, SelectWalksEitherWayPastHiddenElements) {
+    BootUi(true);
+    MakeMenu(4, {2});
+    Frame();
+    struct Case {
+        int index, sign;
+        const char* selected;
+        int current;
+    } cases[] = {
+        {-1, +1, "B0", 0}, {1, +1, "B3", 3}, {3, -1, "B1", 1}, {4, -1, "B3", 3}, {0, -1, "B3", 3}, {3, +1, "B3", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + std::to_string(c.sign));
+        menu->Select(c.index, c.sign);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(menu->currentElement, c.current);
+    }
+}
+
+// A current index outside the list (a list rebuilt shorter, bad scene data)
+// picks from the nearest end instead of never selecting again.
+TEST_F(MenuTest, AnIndexOutsideTheListSelectsFromTheNearestEnd) {
+    BootUi(true);
+    MakeMenu(4);
+    Frame();
+    menu->SelectObject(B(3));
+    menu->menu.resize(2);  // the list is rebuilt with two elements
+    Frame();
+    EXPECT_EQ(Selected(), "B1");
+    EXPECT_EQ(menu->currentElement, 1);
+
+    events->SetSelectedGameObject(nullptr);
+    menu->currentElement = -3;
+    Frame();
+    EXPECT_EQ(Selected(), "B0");
+    EXPECT_EQ(menu->currentElement, 0);
+}
+
 TEST_F(MenuTest, ConnectingAPadLaterSelectsTheFirstElement) {
     BootUi(false);
     MakeMenu(3);
@@ -127,6 +167,7 @@ TEST_F(MenuTest, DefaultStartSelectIsSelectedFirst) {
     GameObject* root = GameObject::Create("Menu", canvas);
     engine::ui::EnsureRectTransform(*root);
     for (int i = 0; i < 3; ++i) buttons.push_back(MakeButton("B" + std::to_string(i), 200.0f - 100.0f * i, root));
+    Button* outside = MakeButton("Outside", -200, canvas);
     root->SetActive(false);
     menu = root->AddComponent<MenuSelect>();
     for (Button* b : buttons) menu->menu.emplace_back(b);
@@ -135,6 +176,14 @@ TEST_F(MenuTest, DefaultStartSelectIsSelectedFirst) {
     Frame();
     EXPECT_EQ(Selected(), "B2");
     EXPECT_EQ(menu->currentElement, 2);
+
+    // An object outside the menu is refused: the selection stays in the menu.
+    events->SetSelectedGameObject(nullptr);
+    menu->SelectObject(outside->gameObject());
+    EXPECT_TRUE(log->Contains("Outside is not in its menu"));
+    EXPECT_EQ(Selected(), "none");
+    Frame();
+    EXPECT_EQ(Selected(), "B2");  // the current element again
 }
 
 TEST_F(MenuTest, WithKeysMouseOrTouchNothingIsSelected) {

@@ -37,6 +37,15 @@ TEST_F(SetViewTouchStickTest, DestroyTakesBackOnlyWhenAskedAndEditorOnlyOnesDoNo
     engine::GameObject::Destroy(taken->gameObject());
     Frame();
     EXPECT_EQ(dm->touchStickCountEnable, 0);
+
+    // A hider gives its hide back when it goes.
+    SetViewTouchStick* hider = AddShower(true);
+    hider->isEnable = false;
+    Frame();
+    EXPECT_EQ(dm->touchStickCountEnable, -1);
+    engine::GameObject::Destroy(hider->gameObject());
+    Frame();
+    EXPECT_EQ(dm->touchStickCountEnable, 0);
 }
 
 }  // namespace
