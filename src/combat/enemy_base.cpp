@@ -27,7 +27,6 @@ SPROUT_REGISTER_COMPONENT(EnemyBase, LifeBase)
 void EnemyBase::Attack::Raise() {
     if (!resolvedOnce_) {
         resolvedOnce_ = true;
-        slowPath_ = OnAttack.ListenerCount() > OnAttack.BoundCount();
         for (const engine::BoundCall& call : OnAttack.Bound()) {
             engine::GameObject* target = call.target.Get();
             engine::Component* c = target ? target->GetComponent(call.component) : nullptr;
@@ -41,7 +40,8 @@ void EnemyBase::Attack::Raise() {
             resolved_.push_back({c, m, c->Type().castComponent(c), call.arg});
         }
     }
-    if (slowPath_) {
+    // Listeners may be added by code at any time; then the engine raises the whole list.
+    if (OnAttack.ListenerCount() > OnAttack.BoundCount()) {
         OnAttack.Invoke();
         return;
     }
@@ -172,7 +172,7 @@ void EnemyBase::Update() {
             bool outOfSight = false;
             if (!attacking && sightDistance != 0) {
                 Vec2 delta = playerController_->transform().Position().xy() - transform().Position().xy();
-                outOfSight = delta.SqrLength() > sightDistance * sightDistance;
+                outOfSight = sightDistance < 0 || delta.SqrLength() > sightDistance * sightDistance;
             }
             if (outOfSight) {
                 currentAttack_ = &wanderAttack;
@@ -312,19 +312,26 @@ void EnemyBase::Die() {
 
     const Vec3 position = transform().Position();
     if (boss) {
-        if (bossExplosionPrefab) {
-            engine::GameObject* burst = engine::Instantiate(bossExplosionPrefab, position, {});
-            if (BossExplosion* explosion = FindInterface<BossExplosion>(burst))
-                explosion->Setup(this, bossExplosionOffset * std::fabs(transform().LocalScale().x), damageAudio,
-                                 bossDeathFakeout);
+        engine::GameObject* burst = bossExplosionPrefab ? engine::Instantiate(bossExplosionPrefab, position, {}) : nullptr;
+        if (BossExplosion* explosion = FindInterface<BossExplosion>(burst)) {
+            // The offset grows with the boss; a boss mirrored by a negative scale
+            // mirrors its sideways part only, so the burst stays above it.
+            const float sx = transform().LocalScale().x;
+            const Vec3 offset = bossExplosionOffset * std::fabs(sx);
+            explosion->Setup(this, {sx < 0 ? -offset.x : offset.x, offset.y, offset.z}, damageAudio, bossDeathFakeout);
             if (auto* rb = rb2d_.Get()) {
                 rb->SetBodyType(engine::physics::RigidbodyType2D::Kinematic);
                 rb->SetVelocity({});
             }
             return;
         }
-        // Without its burst a boss would stay on the field dead; it goes like any enemy.
-        engine::log::Warning("EnemyBase \"" + gameObject()->name() + "\": a boss without bossExplosionPrefab");
+        // Without a working burst nothing would ever end the fight and the boss
+        // would stay on the field dead; it goes like any enemy.
+        if (burst) engine::GameObject::Destroy(burst);
+        engine::log::Warning("EnemyBase \"" + gameObject()->name() + "\": " +
+                             (bossExplosionPrefab ? "bossExplosionPrefab '" + bossExplosionPrefab->name() +
+                                                        "' has no boss explosion component"
+                                                  : std::string("a boss without bossExplosionPrefab")));
     }
 
     DropLoot();

@@ -51,7 +51,6 @@ public:
         };
         std::vector<Resolved> resolved_;
         bool resolvedOnce_ = false;
-        bool slowPath_ = false;  // listeners added by code: the engine raises the whole list
     };
 
     // --- settings ---

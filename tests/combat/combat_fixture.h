@@ -92,6 +92,22 @@ public:
     bool IsLit() const override { return lit; }
 };
 
+// A boss death burst that only records how it was set up.
+class TestBurst : public engine::Component, public BossExplosion {
+    SPROUT_COMPONENT(TestBurst)
+public:
+    engine::Ref<engine::GameObject> boss;
+    engine::Vec3 offset{};
+    bool fakeout = false;
+    bool setUp = false;
+    void Setup(EnemyBase* b, engine::Vec3 o, const audio::FMODAudio&, bool f) override {
+        boss = b ? b->gameObject() : nullptr;
+        offset = o;
+        fakeout = f;
+        setUp = true;
+    }
+};
+
 // The attack methods of a test enemy: each raise appends its letter; an
 // attack lasts `frames` raises and then calls Cooldown().
 class TestAttacker : public engine::Component {

@@ -137,6 +137,11 @@ TEST_F(EnemyFixture, WandersWhileThePlayerIsOutOfSight) {
     EnemyBase* blind = Enemy({{"wanderAttack", AttackJson("Wander", 0)}, {"attacks", {AttackJson("AttackA", 0)}}}, {50, 0});
     Step(4);
     EXPECT_EQ(Runs(Log(blind)), "A");
+    // Every distance is greater than a negative sight distance.
+    EnemyBase* nearWanderer = Enemy({{"sightDistance", -1}, {"wanderAttack", AttackJson("Wander", 0)},
+                                     {"attacks", {AttackJson("AttackA", 0)}}}, {0.5f, 0});
+    Step(4);
+    EXPECT_EQ(Runs(Log(nearWanderer)), "W");
 }
 
 TEST_F(EnemyFixture, RandomOrderMayRepeatAnAttack) {
@@ -268,7 +273,7 @@ TEST_F(EnemyFixture, DeathDropsLootAfterTheStun) {
 TEST_F(EnemyFixture, TrainBossesPayTicketsAndBossSpawnsAreNotKills) {
     FakeTrain train;
     TrainRules::Connect(&train);
-    engine::Templates::Add("TestBurst", {{"name", "Burst"}});
+    engine::Templates::Add("TestBurst", json::parse(R"({"name": "Burst", "components": [{"type": "TestBurst"}]})"));
     EnemyBase* boss = Enemy({{"boss", true}, {"bossExplosionPrefab", "TestBurst"}}, {3, 0});
     boss->Die();
     EXPECT_EQ(progress->GetInventoryTickets(), 1);
@@ -282,6 +287,48 @@ TEST_F(EnemyFixture, TrainBossesPayTicketsAndBossSpawnsAreNotKills) {
     minion->SetAsBossSpawn();
     minion->Die();
     EXPECT_EQ(train.kills, 2);
+}
+
+TEST_F(EnemyFixture, ADeadBossIsHandedToItsBurst) {
+    engine::Templates::Add("TestBurst", json::parse(R"({"name": "Burst", "components": [{"type": "TestBurst"}]})"));
+    engine::Templates::Add("TestDud", {{"name", "Dud"}});
+    auto burst = [&]() -> TestBurst* {
+        for (engine::GameObject* g : main->roots())
+            if (g->name() == "Burst" && !g->IsDestroying()) return g->GetComponent<TestBurst>();
+        return nullptr;
+    };
+
+    EnemyBase* boss = Enemy({{"boss", true}, {"bossExplosionPrefab", "TestBurst"}, {"bossExplosionOffset", {0.5, 1, 0}}},
+                            {3, 0});
+    // Mirrored by its scale: the burst's centre mirrors sideways and stays above.
+    boss->transform().SetLocalScale({-2, 2, 1});
+    boss->SetBossDeathFakeout(true);
+    boss->GetRB2D()->SetVelocity({3, 0});
+    boss->Die();
+    TestBurst* b = burst();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->setUp);
+    EXPECT_EQ(b->boss.Get(), boss->gameObject());
+    EXPECT_FLOAT_EQ(b->offset.x, -1);
+    EXPECT_FLOAT_EQ(b->offset.y, 2);
+    EXPECT_TRUE(b->fakeout);
+    EXPECT_TRUE(boss->GetRB2D()->isKinematic());
+    EXPECT_FLOAT_EQ(boss->GetRB2D()->velocity().x, 0);
+    engine::Ref<EnemyBase> stays = boss;
+    Step();
+    EXPECT_TRUE(static_cast<bool>(stays)) << "the burst decides what follows";
+
+    // A burst template that cannot end the fight: told, and the boss goes like any enemy.
+    for (const char* prefab : {"TestDud", ""}) {
+        SCOPED_TRACE(prefab);
+        engine::LogCapture log;
+        engine::Ref<EnemyBase> other = Enemy({{"boss", true}, {"bossExplosionPrefab", prefab}}, {4, 0});
+        other->Die();
+        Step();
+        EXPECT_FALSE(static_cast<bool>(other));
+        EXPECT_EQ(log.Count("bossExplosionPrefab"), 1u);
+        for (engine::GameObject* g : main->roots()) EXPECT_TRUE(g->name() != "Dud" || g->IsDestroying());
+    }
 }
 
 TEST_F(EnemyFixture, EnemiesLeaveAMapThatIsNoLongerHostile) {
@@ -331,6 +378,15 @@ TEST_F(EnemyFixture, AttackCallsResolveOnceAndCodeListenersWork) {
     Step(4);
     EXPECT_EQ(raised, 3);
     EXPECT_EQ(Log(e), "AAA") << "the data-bound call still runs";
+
+    // A listener added once the attack has been running joins it from the next raise.
+    EnemyBase* late = Enemy({{"attacks", {AttackJson("AttackA", 0)}}});
+    Step(3);
+    int lateRaised = 0;
+    late->attacks[0].OnAttack.AddListener([&] { ++lateRaised; }, late);
+    Step(2);
+    EXPECT_EQ(lateRaised, 2);
+    EXPECT_EQ(Log(late), "AAAA");
 }
 
 TEST_F(EnemyFixture, RandomDirectionIsADiagonal) {
