@@ -229,6 +229,44 @@ TEST_F(PlayerControllerTest, ConfusionReversesWalkingAndAim) {
     EXPECT_LT(player->GetRB2D()->velocity().x, -1);
 }
 
+TEST_F(PlayerControllerTest, KickHoldsThePlayerUntilItEndsOrAHitLands) {
+    ASSERT_NE(LoadMain(), nullptr);
+    player->Kick();
+    EXPECT_TRUE(player->GetKicking());
+    EXPECT_TRUE(player->GetAnimator()->GetBool("Kicking"));
+    Input({"key down RightArrow"}, 20);
+    EXPECT_FALSE(player->CanMove());
+    EXPECT_NEAR(player->GetRB2D()->velocity().x, 0, 0.01f) << "no walking during a kick";
+    Step(15);  // kickTime 0.5 s
+    EXPECT_FALSE(player->GetKicking());
+    EXPECT_FALSE(player->GetAnimator()->GetBool("Kicking"));
+    EXPECT_GT(player->GetRB2D()->velocity().x, 1) << "walks on once it ends";
+    Input({"key up RightArrow"});
+    player->Kick();
+    ASSERT_TRUE(player->TakeDamage("Enemy", 1, {}, false, true));
+    EXPECT_FALSE(player->GetKicking()) << "a hit cuts the kick short";
+}
+
+TEST_F(PlayerControllerTest, ScaredFacesWhatScaresItAndCannotMoveOrTrip) {
+    const engine::json ghost = {{"name", "Ghost"}, {"position", {-2, 0, 0}}};
+    ASSERT_NE(LoadMain(engine::json::array({ghost})), nullptr);
+    engine::GameObject* scary = Find("Ghost");
+    player->SetScaredObject(scary);
+    Step();
+    EXPECT_EQ(player->GetFacing(), Vec2(-1, 0));
+    EXPECT_TRUE(player->GetAnimator()->GetBool("Scared"));
+    EXPECT_FALSE(player->CanMove());
+    Press("Z");
+    EXPECT_FALSE(player->GetTripping());
+    scary->transform().SetPosition(player->transform().Position());
+    Step();
+    EXPECT_EQ(player->GetFacing(), Vec2(1, 0)) << "level with the player counts as to the right";
+    player->SetScaredObject(nullptr);
+    Step();
+    EXPECT_FALSE(player->GetAnimator()->GetBool("Scared"));
+    EXPECT_TRUE(player->CanMove());
+}
+
 TEST_F(PlayerControllerTest, GodModeRefillsHealthEveryFrame) {
     ASSERT_NE(LoadMain(), nullptr);
     options->SetGod(1);

@@ -4,6 +4,7 @@
 
 #include "combat/life_base.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/button.h"
 #include "player/character/interaction_controller.h"
 #include "player/character/item_controller.h"
 #include "player/character/pickup_controller.h"
@@ -256,6 +257,33 @@ TEST_F(InteractionTest, FirstOpenedKeepsTheBubbleUntilItCloses) {
     Step(2);
     EXPECT_EQ(InteractionController::Instance(), other);
     EXPECT_TRUE(other->interactable);
+}
+
+TEST_F(InteractionTest, TouchButtonInteractsByTheSameRuleAndDisablingCloses) {
+    const json button = {{"name", "Btn"}, {"components", {{{"type", "Button"}}}}};
+    ASSERT_NE(LoadMain(json::array({Bubble("A", 1), button})), nullptr);
+    InteractionController* a = BubbleAt("A");
+    int opens = 0, closes = 0, interactions = 0;
+    a->OnOpen.AddListener([&] { ++opens; });
+    a->OnClose.AddListener([&] { ++closes; });
+    a->OnInteract.AddListener([&] { ++interactions; });
+    Step(20);
+    EXPECT_EQ(opens, 1) << "opened once, however long the player stays";
+    // Disabled: closed at once, and no longer the open one.
+    a->button = Find("Btn")->GetComponent<engine::ui::Button>();
+    a->gameObject()->SetActive(false);
+    EXPECT_FALSE(a->interactable);
+    EXPECT_EQ(InteractionController::Instance(), nullptr);
+    EXPECT_EQ(closes, 1);
+    a->gameObject()->SetActive(true);  // listens to the button from now on
+    Step(20);
+    ASSERT_TRUE(a->ready);
+    EXPECT_EQ(opens, 2);
+    a->button->Press();
+    EXPECT_EQ(interactions, 1);
+    ASSERT_TRUE(player->TakeDamage("Enemy", 1, {}, true, true));
+    a->button->Press();
+    EXPECT_EQ(interactions, 1) << "a stunned player cannot interact";
 }
 
 TEST_F(InteractionTest, InteractRightAfterLeavingABubbleDoesNotTrip) {

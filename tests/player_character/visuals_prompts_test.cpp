@@ -101,6 +101,41 @@ TEST_F(VisualsTest, HatToastIsQueuedOnceAndShownWhenNoPopupIsOpen) {
     EXPECT_EQ(popups.toasts.size(), 1u);
 }
 
+TEST_F(VisualsTest, TheLastDueToastIsShownAndTheOthersFollowOnceAcknowledged) {
+    struct Case {
+        bool finalReached;
+        std::vector<std::string> order;
+    };
+    for (const Case& c : {Case{false, {"train", "god", "iii", "board"}}, Case{true, {"train", "iii", "board"}}}) {
+        SCOPED_TRACE(c.finalReached);
+        ToastRecorder popups;
+        PlayerPopups::Connect(&popups);
+        progress->WipeDocuments();
+        for (const char* t : {"train", "god", "iii", "board"})
+            store->SetData("toast_" + std::string(t) + "_acknowledged", false, false);
+        ASSERT_NE(LoadMain(), nullptr);
+        Step();
+        EXPECT_TRUE(popups.toasts.empty()) << "nothing due yet";
+        player->boardToastIdentifier = "board_read";
+        player->iiiUnlockedDocumentObject = Asset<DocumentObject>("doc_memo");
+        store->SetData(std::string("board_read"), true, false);
+        store->SetData(std::string("completed_final"), c.finalReached, false);
+        for (Document& d : progress->GetDocuments()) progress->SetDocumentRipped(d.DocumentObject);
+        for (const std::string& due : c.order) {
+            popups.toasts.clear();
+            Step();
+            ASSERT_FALSE(popups.toasts.empty()) << "expected " << due;
+            EXPECT_EQ(popups.toasts.back(), due);
+            store->SetData("toast_" + due + "_acknowledged", true, false);
+        }
+        popups.toasts.clear();
+        Step(2);
+        EXPECT_TRUE(popups.toasts.empty());
+        UnloadMain();
+        PlayerPopups::Connect(nullptr);
+    }
+}
+
 TEST_F(VisualsTest, DeathPopupOpensOnceThePlayerIsDead) {
     ToastRecorder popups;
     PlayerPopups::Connect(&popups);

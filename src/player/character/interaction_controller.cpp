@@ -84,8 +84,8 @@ void InteractionController::Update() {
 }
 
 void InteractionController::Interact() {
-    interactAudio.Play();
     OnInteract.Invoke();
+    interactAudio.Play();
 }
 
 void InteractionController::Tap() {

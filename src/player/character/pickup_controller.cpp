@@ -48,13 +48,14 @@ void PickupSpawnerController::Start() {
     }
     pickupObject = engine::Instantiate(pickupPrefab, gameObject());
     pickupSpawned = pickupObject.Get() != nullptr;
+    if (pickupSpawned) pickup_ = pickupObject->GetComponent<PickupController>();
 }
 
 void PickupSpawnerController::Update() {
     if (!pickupSpawned) return;
     // Gone for whatever reason: taken, or removed by its own start-up checks.
     engine::GameObject* p = pickupObject.Get();
-    auto* pickup = p ? p->GetComponent<PickupController>() : nullptr;
+    PickupController* pickup = pickup_.Get();
     if (p && !(pickup && pickup->IsTaken())) return;
     if (core::SaveStore* store = core::SaveStore::Current()) store->SetData(takenKey_, true, false);
     pickupSpawned = false;

@@ -62,6 +62,7 @@ public:
 
 private:
     std::string takenKey_;  // built once, read every frame
+    engine::Ref<PickupController> pickup_;  // the spawned pickup's controller, looked up once
 };
 
 }  // namespace player::character

@@ -398,7 +398,9 @@ void PlayerController::UpdateToasts() {
     core::SaveStore* store = core::SaveStore::Current();
     PlayerManager* progress = PlayerManager::Instance();
     auto acknowledged = [&](int i) { return store && store->GetData(acknowledgedKeys_[i], false, false); };
-    const bool iiiTorn = iiiUnlockedDocumentObject && progress && progress->GetDocumentRipped(iiiUnlockedDocumentObject);
+    // Cheap flags first: once acknowledged, no document is looked up any more.
+    const bool iiiTorn = iiiUnlockedDocumentObject && progress && (!acknowledged(2) || !acknowledged(4)) &&
+                         progress->GetDocumentRipped(iiiUnlockedDocumentObject);
 
     // When several are due, the last one due is shown; the others follow on later frames.
     const Toast* due = nullptr;
@@ -406,7 +408,7 @@ void PlayerController::UpdateToasts() {
     if (!boardToastIdentifier.empty() && !acknowledged(1) && store && store->GetData(boardToastIdentifier, false, false))
         due = &boardToast;
     if (iiiTorn && !acknowledged(2)) due = &iiiToast;
-    if (progress && !acknowledged(3) && progress->GetAllDocumentsRippedReal() && !progress->WasFinalBeat())
+    if (progress && !acknowledged(3) && !progress->WasFinalBeat() && progress->GetAllDocumentsRippedReal())
         due = &godToast;
     if (iiiTorn && !acknowledged(4)) due = &trainToast;
     if (due && ShowToast(*due) && due == &hatToast) queueHatToast = false;
