@@ -99,6 +99,8 @@ TEST_F(DoorsTest, AKeyDoorTakesOneKeyAndStaysOpenForGood) {
     DoorwayController* other = MakeDoorway("grove_barn", DoorType::Key, false);
     EXPECT_TRUE(other->opened);
     EXPECT_EQ(progress->GetInventoryKeys(), 1);
+    Bump(other);  // an open passage takes no key
+    EXPECT_EQ(progress->GetInventoryKeys(), 1);
 }
 
 TEST_F(DoorsTest, ABombDoorIsBlownOpenAndADoorWithoutItsTypeStartsOpen) {
@@ -256,6 +258,29 @@ TEST_F(DoorsTest, OnlyALivingPlayerUsesATeleporter) {
     player->GetComponent<TestPlayer>()->dead = false;
     Touch(t);
     EXPECT_TRUE(loading->GetLoading());
+}
+
+TEST_F(DoorsTest, APassageWithNoMapBehindItKeepsThePlayerInThisMap) {
+    gm->SetCurrentMapObject(Map("demo_meadow"));
+    gm->SetCurrentSpawnerIndex("start");
+    struct Case {
+        const char* what;
+        bool trainRun;  // a run whose train names no next car
+    };
+    for (const Case& c : {Case{"plain teleporter", false}, Case{"train run", true}}) {
+        SCOPED_TRACE(c.what);
+        train.running = c.trainRun;
+        train.cars.clear();
+        GameObject* go = engine::Instantiate(engine::Templates::Get("TeleporterPad"));
+        auto* t = go->GetComponent<PlayerTeleporterController>();
+        t->SetInformation(nullptr, "nowhere", LoadingScreenType::Fade);
+        Step();
+        Touch(t);
+        EXPECT_FALSE(loading->GetLoading());
+        EXPECT_EQ(gm->GetCurrentMapObject(), Map("demo_meadow"));
+        EXPECT_EQ(gm->GetCurrentSpawnerIndex(), "start");
+        EXPECT_TRUE(logs.Contains("refused: no map is set"));
+    }
 }
 
 TEST_F(DoorsTest, ASecretEntranceOpensOnceItsFlagIsSet) {

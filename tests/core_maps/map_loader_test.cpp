@@ -5,6 +5,8 @@
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
 #include "maps_fixture.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace core::maps::test {
 
@@ -239,6 +241,91 @@ TEST_F(MapLoaderTest, TheStoryPageGoesOnToTheGameOrAfterTheEndingToTheCredits) {
     StepUntilLoaded();
     EXPECT_EQ(rt->FindScene("Plot"), nullptr);
     EXPECT_NE(rt->FindScene("Credits"), nullptr);
+}
+
+}  // namespace core::maps::test
+
+namespace core::maps::test {
+
+TEST_F(MapLoaderTest, TheDressingFollowsTheMapAndTheFarmhouseFlag) {
+    engine::Scene* room = rt->CreateScene("Room");
+    rt->SetActiveScene(room);
+    struct Case {
+        const char* name;
+        engine::json flags;
+        bool lightsFlag;  // the save flag farmhouseDarknessIdentifier
+        bool tree, clouds, darkness, farmhouse, siren, space, trainBackground;
+        bool fireflies, dust, snow, fog, wind;  // particle systems still playing
+        bool car = false;                       // the train calls the map one of its cars
+    } cases[] = {
+        {"plain", engine::json::object(), false,
+         false, false, false, false, false, false, false, false, false, false, false, false},
+        {"outdoors", {{"TreeCanvas", true}, {"Clouds", true}, {"FireFlies", true}, {"Dust", true}, {"Fog", true},
+                      {"Wind", true}, {"Space", true}, {"Siren", true}}, false,
+         true, true, false, false, true, true, false, true, true, false, true, true},
+        {"farmhouse before the lights", {{"FarmhouseDarkness", true}, {"FarmhouseSnow", true}, {"Darkness", true}},
+         false, false, false, true, true, false, false, false, false, false, false, false, false},
+        {"farmhouse after the lights", {{"FarmhouseDarkness", true}, {"FarmhouseSnow", true}}, true,
+         false, false, false, false, false, false, false, false, false, true, false, false},
+        {"train car", engine::json::object(), false,
+         false, false, false, false, false, false, true, false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->SetData("farm_lights", c.lightsFlag, false);
+        engine::json fields = c.flags;
+        const MapObject* map = Add(std::string("test_dress_") + std::to_string(&c - cases), fields);
+        gm->SetCurrentMapObject(map);
+        train.cars.clear();
+        if (c.car) train.cars.push_back(map);
+        auto* root = engine::GameObject::Create("Loader");
+        auto make = [&](const char* name) {
+            return engine::GameObject::Create(name, root);
+        };
+        auto particles = [&](const char* name) {
+            auto* ps = make(name)->AddComponent<engine::render::ParticleSystem>();
+            ps->Play();
+            return ps;
+        };
+        auto* loader = root->AddComponent<MapLoaderController>();
+        loader->farmhouseDarknessIdentifier = "farm_lights";
+        loader->treeCanvas = make("Trees");
+        loader->clouds = make("Clouds");
+        loader->darkness = make("Darkness");
+        loader->farmhouseDarkness = make("Farmhouse");
+        loader->spaceGameObject = make("Space");
+        loader->trainBackgroundObject = make("TrainBackground");
+        engine::Ref<engine::GameObject> tracks = make("Tracks");
+        loader->trainTracksObject = tracks.Get();
+        loader->sirenSpriteRenderer = make("Siren")->AddComponent<engine::render::SpriteRenderer>();
+        loader->firefliesParticleSystem = particles("Fireflies");
+        loader->dustParticleSystem = particles("Dust");
+        loader->snowParticleSystem = particles("Snow");
+        loader->fogParticleSystem = particles("Fog");
+        loader->windParticleSystem = particles("Wind");
+        Step();
+        EXPECT_EQ(loader->treeCanvas.Get()->activeSelf(), c.tree);
+        EXPECT_EQ(loader->clouds.Get()->activeSelf(), c.clouds);
+        EXPECT_EQ(loader->darkness.Get()->activeSelf(), c.darkness);
+        EXPECT_EQ(loader->farmhouseDarkness.Get()->activeSelf(), c.farmhouse);
+        EXPECT_EQ(loader->sirenSpriteRenderer.Get()->gameObject()->activeSelf(), c.siren);
+        EXPECT_EQ(loader->spaceGameObject.Get()->activeSelf(), c.space);
+        EXPECT_EQ(loader->trainBackgroundObject.Get()->activeSelf(), c.trainBackground);
+        EXPECT_EQ(tracks.Get() != nullptr, c.trainBackground);  // the tracks go with the backdrop
+        EXPECT_EQ(loader->firefliesParticleSystem.Get()->IsPlaying(), c.fireflies);
+        EXPECT_EQ(loader->dustParticleSystem.Get()->IsPlaying(), c.dust);
+        EXPECT_EQ(loader->snowParticleSystem.Get()->IsPlaying(), c.snow);
+        EXPECT_EQ(loader->fogParticleSystem.Get()->IsPlaying(), c.fog);
+        EXPECT_EQ(loader->windParticleSystem.Get()->IsPlaying(), c.wind);
+
+        // The lights come on once, when the flag is set while the darkness shows.
+        EXPECT_FALSE(loader->farmhouseLightsOn);
+        store->SetData("farm_lights", true, false);
+        Step();
+        EXPECT_EQ(loader->farmhouseLightsOn, c.farmhouse);
+        engine::GameObject::Destroy(root);
+        Step();
+    }
 }
 
 }  // namespace core::maps::test

@@ -12,6 +12,7 @@
 #include "core/maps/map_companions.h"
 #include "core/maps/map_loader_controller.h"
 #include "engine/base/log.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
@@ -128,6 +129,21 @@ TEST_F(RealScenesTest, WalkingThroughADoorwayLoadsTheMapBehindIt) {
     EXPECT_EQ(Banner()->ShownName(), "");
 
     for (const engine::LogEntry& e : logs.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+}
+
+TEST_F(RealScenesTest, PausingClosesTheAreaNameAtOnceEvenWhileItFades) {
+    AreaNameController* banner = Banner();
+    ASSERT_NE(banner, nullptr);
+    auto* group = banner->canvasGroup.Get();
+    ASSERT_NE(group, nullptr);
+    for (int i = 0; i < 600 && banner->IsOpen(); ++i) host->Step();
+    ASSERT_FALSE(banner->IsOpen());
+    host->Step();
+    ASSERT_GT(group->alpha, 0.0f);  // its closing fade runs
+    GameManager::Instance()->paused = true;
+    host->Step();
+    EXPECT_EQ(group->alpha, 0.0f);
+    GameManager::Instance()->paused = false;
 }
 
 }  // namespace core::maps::test

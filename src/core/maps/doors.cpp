@@ -94,6 +94,8 @@ void DoorController::ShowDoor() {
 void DoorController::Touched(engine::GameObject* other) {
     const Door* door = GetDoor();
     if (!door || door->doorType != DoorType::Key || !other || !other->CompareTag("Player")) return;
+    // An open passage needs no key (a door on the doorway's own object still collides).
+    if (const DoorwayController* doorway = doorwayController.Get(); doorway && doorway->opened) return;
     auto* pm = player::PlayerManager::Instance();
     if (!pm || pm->GetInventoryKeys() < 1) return;
     pm->AddInventoryKeys(-1);

@@ -49,7 +49,11 @@ public:
     void Open(bool save, bool audio);
     // Fire or a blast destroyed the door: the doorway opens, with sound.
     void BlowOpen(bool save);
-    const Door* GetDoor() const { return currentDoor >= 0 ? &doors[static_cast<size_t>(currentDoor)] : nullptr; }
+    const Door* GetDoor() const {
+        return currentDoor >= 0 && static_cast<size_t>(currentDoor) < doors.size()
+                   ? &doors[static_cast<size_t>(currentDoor)]
+                   : nullptr;
+    }
     void HideDoor();
     void ShowDoor();
 

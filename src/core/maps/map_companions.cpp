@@ -113,8 +113,10 @@ void AreaNameController::ClosePanel(bool instant) {
 
 void AreaNameController::Update() {
     GameManager* gm = GameManager::Instance();
-    if (open_ && gm && gm->GetPaused()) {
-        ClosePanel(true);
+    if (gm && gm->GetPaused()) {
+        // Closed at once, also when its closing fade (unscaled) is still running.
+        const engine::ui::CanvasGroup* group = canvasGroup.Get();
+        if (open_ || (group && group->alpha > 0)) ClosePanel(true);
         return;
     }
     if (!needsToClose) return;

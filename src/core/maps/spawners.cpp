@@ -34,9 +34,9 @@ engine::Ref<engine::GameObject>& LastSpawnedPlayer() {
 
 bool IsPlayer(const engine::GameObject* go) { return go && go->CompareTag("Player"); }
 
-PlayerArrival* FindArrival(engine::GameObject* go) {
+engine::Component* FindArrival(engine::GameObject* go) {
     for (const auto& c : go->components())
-        if (auto* a = dynamic_cast<PlayerArrival*>(c.get())) return a;
+        if (dynamic_cast<PlayerArrival*>(c.get())) return c.get();
     return nullptr;
 }
 
@@ -44,6 +44,13 @@ PlayerArrival* FindArrival(engine::GameObject* go) {
 
 bool ChangeMap(const MapObject* map, const std::string& spawnerIndex, LoadingScreenType type,
                engine::Scene* sceneToUnload) {
+    // A passage with no map behind it (a data fault, or a run without a next
+    // car) would load an empty "Main" with no spawner: the player would be
+    // stuck. Stay in the current map instead.
+    if (!map) {
+        engine::log::Warning("map change to spawner \"" + spawnerIndex + "\" refused: no map is set");
+        return false;
+    }
     if (GameManager* gm = GameManager::Instance()) {
         gm->SetCurrentMapObject(map);
         gm->SetCurrentSpawnerIndex(spawnerIndex);
@@ -54,7 +61,7 @@ bool ChangeMap(const MapObject* map, const std::string& spawnerIndex, LoadingScr
         loader->LoadScene("Main", sceneToUnload, type, false);
         return true;
     }
-    engine::log::Warning("map change to \"" + (map ? map->Index : std::string()) + "\": no loading manager");
+    engine::log::Warning("map change to \"" + map->Index + "\": no loading manager");
     return false;
 }
 
@@ -87,7 +94,8 @@ void PlayerSpawnerController::Start() {
     created->transform().SetLocalPosition({offset.x, offset.y, 0});
     playerController = created;
     LastSpawnedPlayer() = created;
-    PlayerArrival* arrival = FindArrival(created);
+    arrival_ = FindArrival(created);
+    auto* arrival = dynamic_cast<PlayerArrival*>(arrival_.Get());
     if (knockOut && arrival) arrival->SetKnockedOut();
     if (direction.SqrLength() >= 1e-10f) {
         walkLeft_ = walkTicks;
@@ -97,9 +105,8 @@ void PlayerSpawnerController::Start() {
 
 engine::Routine PlayerSpawnerController::EntryWalk() {
     while (walkLeft_ > 0) {
-        engine::GameObject* created = playerController.Get();
-        if (!created) break;
-        if (PlayerArrival* arrival = FindArrival(created)) arrival->EntryWalk(direction);
+        if (!playerController.Get()) break;
+        if (auto* arrival = dynamic_cast<PlayerArrival*>(arrival_.Get())) arrival->EntryWalk(direction);
         --walkLeft_;
         co_await engine::NextFrame();
     }

@@ -33,6 +33,7 @@ public:
 private:
     engine::Routine EntryWalk();
     int walkLeft_ = 0;
+    engine::Ref<engine::Component> arrival_;  // the created player's PlayerArrival part
 };
 
 class PlayerTeleporterController : public engine::Component {
