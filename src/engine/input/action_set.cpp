@@ -65,8 +65,27 @@ void TwoAxisAction::Update() {
 
 // ---- ActionSet
 
-ActionSet::ActionSet(InputSystem& input) : FrameClient(input) {}
-ActionSet::~ActionSet() = default;
+namespace {
+// Serials of the sets alive now; a handful at most, so a short list serves.
+// Never freed, so sets destroyed during static destruction can still leave it.
+std::vector<std::uint64_t>& LiveSerials() {
+    static auto* live = new std::vector<std::uint64_t>();
+    return *live;
+}
+std::uint64_t g_nextSerial = 1;
+}  // namespace
+
+ActionSet::ActionSet(InputSystem& input) : FrameClient(input), serial_(g_nextSerial++) {
+    LiveSerials().push_back(serial_);
+}
+
+ActionSet::~ActionSet() { std::erase(LiveSerials(), serial_); }
+
+bool ActionSet::IsLive(std::uint64_t serial) {
+    for (std::uint64_t s : LiveSerials())
+        if (s == serial) return true;
+    return false;
+}
 
 Action& ActionSet::CreateAction(std::string name) {
     actions_.push_back(std::unique_ptr<Action>(new Action(*this, std::move(name))));

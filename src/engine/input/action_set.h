@@ -23,6 +23,7 @@ class ActionSet;
 class Action {
 public:
     const std::string& Name() const { return name_; }
+    const ActionSet& Set() const { return set_; }
 
     float Value() const { return value_; }            // 0..1
     bool IsPressed() const { return held_; }          // held now
@@ -106,6 +107,12 @@ public:
     explicit ActionSet(InputSystem& input);
     ~ActionSet() override;
 
+    // Every set gets a serial number of its own, never reused; IsLive tells
+    // whether the set with that serial still exists, so holders of an Action
+    // (on-screen controls) can tell a gone set from a new one at the same address.
+    std::uint64_t Serial() const { return serial_; }
+    static bool IsLive(std::uint64_t serial);
+
     Action& CreateAction(std::string name);
     TwoAxisAction& CreateTwoAxisAction(Action& negativeX, Action& positiveX, Action& negativeY, Action& positiveY);
     Action* Find(std::string_view name) const;
@@ -149,6 +156,7 @@ protected:
     bool CapturesKeys() const override { return capturedThisFrame_; }
 
 private:
+    std::uint64_t serial_;
     void Capture(const Keyboard& keys);
     void SetLastInputType(InputKind kind);
 

@@ -23,11 +23,12 @@ input::ActionSet* CurrentActionSet() { return g_source ? g_source() : nullptr; }
 // ---- ActionTarget
 
 input::Action* ActionTarget::Resolve(const std::string& name, const GameObject* owner) {
-    if (bound_) return bound_;
+    if (bound_) return input::ActionSet::IsLive(boundSerial_) ? bound_ : nullptr;
     input::ActionSet* set = CurrentActionSet();
     if (!set) return nullptr;
-    if (set != from_) {
+    if (set != from_ || set->Serial() != fromSerial_) {
         from_ = set;
+        fromSerial_ = set->Serial();
         cached_ = name.empty() ? nullptr : set->Find(name);
         if (!cached_ && !name.empty() && !missingLogged_) {
             missingLogged_ = true;

@@ -36,15 +36,21 @@ input::ActionSet* CurrentActionSet();
 // the set does not have is logged once.
 class ActionTarget {
 public:
-    void Bind(input::Action* action) { bound_ = action; }
-    void Rename() { cached_ = nullptr, from_ = nullptr, missingLogged_ = false; }
+    void Bind(input::Action* action) {
+        bound_ = action;
+        boundSerial_ = action ? action->Set().Serial() : 0;
+    }
+    void Rename() { cached_ = nullptr, from_ = nullptr, fromSerial_ = 0, missingLogged_ = false; }
+    // Null once the action's set is gone (a control can outlive it at shutdown).
     input::Action* Resolve(const std::string& name, const GameObject* owner);
     void Write(const std::string& name, const GameObject* owner, float value, input::InputKind kind);
 
 private:
     input::Action* bound_ = nullptr;
+    std::uint64_t boundSerial_ = 0;
     input::Action* cached_ = nullptr;
     input::ActionSet* from_ = nullptr;
+    std::uint64_t fromSerial_ = 0;
     bool missingLogged_ = false;
 };
 
