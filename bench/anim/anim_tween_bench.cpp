@@ -3,8 +3,7 @@
 // (the goal is none).
 #include <benchmark/benchmark.h>
 
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -17,17 +16,6 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -116,12 +104,12 @@ struct World {
 void Run(benchmark::State& state, World& w) {
     w.rt.Frames(120);  // warm: every animator bound, every pool record used
     long frames = 0;
-    long before = g_allocations.load();
+    long before = test_support::Allocations();
     for (auto _ : state) {
         w.rt.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / std::max(frames, 1L);
+    state.counters["allocs/frame"] = static_cast<double>(test_support::Allocations() - before) / std::max(frames, 1L);
 }
 
 void BM_Frame1000Animators(benchmark::State& state) {
@@ -157,7 +145,7 @@ void BM_FrameAnimatorsSwitchingStates(benchmark::State& state) {
     for (GameObject* go : w.objects) animators.push_back(go->GetComponent<anim::Animator>());
     const int running = animators.front()->FindParameter("Running");
     long frame = 0, frames = 0;
-    long before = g_allocations.load();
+    long before = test_support::Allocations();
     for (auto _ : state) {
         for (size_t i = static_cast<size_t>(frame % 10); i < animators.size(); i += 10)
             animators[i]->SetBool(running, (frame / 10) % 2 == 0);
@@ -165,7 +153,7 @@ void BM_FrameAnimatorsSwitchingStates(benchmark::State& state) {
         ++frame;
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / std::max(frames, 1L);
+    state.counters["allocs/frame"] = static_cast<double>(test_support::Allocations() - before) / std::max(frames, 1L);
 }
 BENCHMARK(BM_FrameAnimatorsSwitchingStates)->Unit(benchmark::kMicrosecond);
 
@@ -182,13 +170,13 @@ void BM_FrameTweenChurn(benchmark::State& state) {
         w.rt.Frame(1.0 / 60);
     }
     long frames = 0;
-    long before = g_allocations.load();
+    long before = test_support::Allocations();
     for (auto _ : state) {
         churn();
         w.rt.Frame(1.0 / 60);
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / std::max(frames, 1L);
+    state.counters["allocs/frame"] = static_cast<double>(test_support::Allocations() - before) / std::max(frames, 1L);
 }
 BENCHMARK(BM_FrameTweenChurn)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,8 @@
 // way of holding the tiles; "allocs/step" counts our heap allocations.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,17 +22,6 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/runtime/runtime.h"
 
-// Counts our own heap allocations (Box2D allocates through malloc, not new).
-static std::atomic<std::uint64_t> g_allocations{0};
-[[gnu::noinline]] static void* Allocate(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] static void Release(void* p) noexcept { std::free(p); }
-void* operator new(std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -190,14 +181,14 @@ BENCHMARK(BM_RawBox2DStep)->ArgName("oneStaticBody")->Arg(kBodyPerTile)->Arg(kOn
 
 void BM_OurPhysicsStep(benchmark::State& state) {
     OurRoom room(static_cast<int>(state.range(0)));
-    const std::uint64_t before = g_allocations.load();
+    const long before = test_support::Allocations();
     std::int64_t steps = 0;
     for (auto _ : state) {
         room.Step();
         ++steps;
     }
     state.counters["allocs/step"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps ? steps : 1);
+        static_cast<double>(test_support::Allocations() - before) / static_cast<double>(steps ? steps : 1);
     state.counters["pairs"] = static_cast<double>(room.physics.contactPairCount());
     state.counters["contacts"] = static_cast<double>(room.physics.world().GetContactCount());
 }

@@ -12,8 +12,7 @@
 // and the headless audio backend logs every sound it plays.
 #include <benchmark/benchmark.h>
 
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "allocation_counter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,17 +51,6 @@
 #include "player/dynamic_sprite_controller.h"
 #include "player/player_manager.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -166,9 +154,9 @@ void BM_PlayerCharacterFrame(benchmark::State& state) {
         }
     };
     frames(120);
-    const long before = g_allocations.load();
+    const long before = test_support::Allocations();
     for (auto _ : state) frames(2);
-    const long after = g_allocations.load();
+    const long after = test_support::Allocations();
     state.SetItemsProcessed(state.iterations() * 2);
     state.counters["frames_per_iteration"] = 2;
     state.counters["allocs/frame"] = static_cast<double>(after - before) / std::max<double>(1, state.iterations() * 2.0);
@@ -214,9 +202,9 @@ void BM_PlayerAmongHundredHitFrame(benchmark::State& state) {
         maxX = std::max(maxX, x);
     }
     const auto start = std::chrono::steady_clock::now();
-    const long before = g_allocations.load();
+    const long before = test_support::Allocations();
     for (auto _ : state) step();
-    const long after = g_allocations.load();
+    const long after = test_support::Allocations();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["allocs/frame"] = static_cast<double>(after - before) / std::max<double>(1, state.iterations());
     state.counters["frame_ms"] = ms / std::max<double>(1, static_cast<double>(state.iterations()));

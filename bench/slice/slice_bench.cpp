@@ -13,8 +13,7 @@
 // host's own (1/60 s; a 50 Hz physics step in five frames of six).
 #include <benchmark/benchmark.h>
 
-// The counting allocator below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "allocation_counter.h"
 
 #include <unistd.h>
 
@@ -47,17 +46,6 @@
 #include "player/character/player_controller.h"
 #include "player/item_object.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -261,13 +249,13 @@ void RunFrames(benchmark::State& state, bool throwing, bool draw, double goalMs)
     }
     const std::uint64_t drawnBefore = render ? render->FramesDrawn() : 0;
     const auto start = std::chrono::steady_clock::now();
-    const long before = g_allocations.load();
+    const long before = test_support::Allocations();
     const long throwsBefore = BenchThrower::throws;
     for (auto _ : state) {
         if (draw) render->RequestRender();
         slice.host->Step();
     }
-    const long after = g_allocations.load();
+    const long after = test_support::Allocations();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
     state.counters["allocs/frame"] = static_cast<double>(after - before) / frames;
