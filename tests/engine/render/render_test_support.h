@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "temp_dir.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -116,25 +117,6 @@ protected:
 
 inline const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("sprout-render-") + std::to_string(::getpid()) + "-" +
-                           (info ? std::string(info->test_suite_name()) + "." + info->name() : "x");
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 }  // namespace render_test

@@ -21,7 +21,7 @@ protected:
         s.filePath = dir.File("achievements.json");
         return s;
     }
-    testing_support::TempDir dir;
+    test_support::TempDir dir;
 };
 
 TEST_F(AchievementsTest, ProgressIsAnsweredLaterAndPersistsAcrossInstances) {

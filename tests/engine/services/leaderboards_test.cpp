@@ -33,7 +33,7 @@ protected:
         for (const auto& e : entries) out.push_back(std::to_string(e.rank) + ":" + e.username);
         return out;
     }
-    testing_support::TempDir dir;
+    test_support::TempDir dir;
 };
 
 TEST_F(LeaderboardsTest, ViewsAreSortedBestFirstWithBoardRanks) {

@@ -54,7 +54,7 @@ protected:
         return status.value_or(SavedGameStatus::TimedOut);
     }
 
-    testing_support::TempDir dir;
+    test_support::TempDir dir;
 };
 
 TEST_F(SavedGamesTest, WrittenBytesAreReadBackAlsoByALaterInstance) {

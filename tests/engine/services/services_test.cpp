@@ -13,7 +13,7 @@ namespace {
 
 TEST(Services, PollDeliversEveryServiceAndFilesGoToTheDataFolder) {
     engine::log::SetStderrEnabled(false);
-    testing_support::TempDir dir;
+    test_support::TempDir dir;
     ServicesSettings settings;
     settings.dataDir = dir.Path();
     settings.leaderboards.facts = {"steam", true};

@@ -6,13 +6,13 @@
 #include <string>
 #include <unistd.h>
 
-namespace testing_support {
+namespace test_support {
 
 class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("sprout-services-") + std::to_string(::getpid()) + "-" +
+        std::string name = std::string("sprout-test-") + std::to_string(::getpid()) + "-" +
                            (info ? std::string(info->test_suite_name()) + "." + info->name() : "x");
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
@@ -29,4 +29,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace testing_support
+}  // namespace test_support
