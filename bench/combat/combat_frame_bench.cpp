@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/life_base.h"
-#include "core/game_manager.h"
-#include "diagnostics/debug_plus.h"
+#include "combat/life/life_base.h"
+#include "core/hub/game_manager.h"
+#include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/colliders.h"
@@ -18,14 +18,14 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
-#include "options/options_manager.h"
-#include "persistence/read_write_save_manager.h"
-#include "player/dynamic_sprite_controller.h"
+#include "ui/options/options_manager.h"
+#include "persistence/save/read_write_save_manager.h"
+#include "player/progress/dynamic_sprite_controller.h"
 
 namespace {
 
 // Walks in a circle every physics step, as the player controller does with its input.
-class BenchWalker : public combat::LifeBase {
+class BenchWalker : public combat::life::LifeBase {
     SPROUT_COMPONENT(BenchWalker)
 public:
     float angle = 0;
@@ -35,7 +35,7 @@ public:
         Move({std::cos(angle), std::sin(angle)}, 1);
     }
 };
-SPROUT_REGISTER_COMPONENT(BenchWalker, combat::LifeBase)
+SPROUT_REGISTER_COMPONENT(BenchWalker, combat::life::LifeBase)
 
 template <class T>
 T* MakeLiving(const char* name, const char* tag, engine::Vec2 at) {
@@ -46,7 +46,7 @@ T* MakeLiving(const char* name, const char* tag, engine::Vec2 at) {
     go->AddComponent<engine::physics::CircleCollider2D>()->SetRadius(0.3f);
     auto* body = engine::GameObject::Create("Body", go);
     body->AddComponent<engine::render::SpriteRenderer>();
-    body->AddComponent<player::DynamicSpriteController>();
+    body->AddComponent<player::progress::DynamicSpriteController>();
     T* life = go->AddComponent<T>();
     life->SetMaxHealth(1000000);
     life->SetCurrentHealth(1000000);
@@ -56,22 +56,22 @@ T* MakeLiving(const char* name, const char* tag, engine::Vec2 at) {
 struct Arena {
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::physics::PhysicsSystem> physics;
-    std::vector<combat::LifeBase*> targets;
+    std::vector<combat::life::LifeBase*> targets;
     BenchWalker* walker = nullptr;
 
     Arena() {
         engine::log::SetStderrEnabled(false);
-        diagnostics::DebugPlus::SetLogType(diagnostics::LogTypeGame::Error);
+        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
         rt = std::make_unique<engine::Runtime>();
         physics = std::make_unique<engine::physics::PhysicsSystem>(*rt);
         rt->SetActiveScene(rt->CreateScene("Managers"));
         auto* go = engine::GameObject::Create("Managers");
-        go->AddComponent<persistence::ReadWriteSaveManager>();
-        go->AddComponent<core::GameManager>();
-        go->AddComponent<options::OptionsManager>();
+        go->AddComponent<persistence::save::ReadWriteSaveManager>();
+        go->AddComponent<core::hub::GameManager>();
+        go->AddComponent<ui::options::OptionsManager>();
         rt->SetActiveScene(rt->CreateScene("Main"));
         for (int i = 0; i < 100; ++i)
-            targets.push_back(MakeLiving<combat::LifeBase>("Enemy", "Enemy", {(i % 10) * 3.0f, (i / 10) * 3.0f}));
+            targets.push_back(MakeLiving<combat::life::LifeBase>("Enemy", "Enemy", {(i % 10) * 3.0f, (i / 10) * 3.0f}));
         walker = MakeLiving<BenchWalker>("Player", "Player", {-10, -10});
         rt->Frame(engine::Time::kFixedDeltaTime);
     }
@@ -83,7 +83,7 @@ void BM_CombatFrame(benchmark::State& state) {
     float side = 1;
     for (auto _ : state) {
         side = -side;
-        for (combat::LifeBase* life : arena.targets)
+        for (combat::life::LifeBase* life : arena.targets)
             if (!life->GetStunned()) life->TakeDamage(tag, 1, {side * 2, 0}, true, false);
         arena.walker->TakeDamage(enemyTag, 0, {}, true, true);  // refused: the common case
         arena.rt->Frame(engine::Time::kFixedDeltaTime);

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/host/game_host.h"
-#include "core/game_manager.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/loading_manager.h"
 #include "core/maps/map_loader_controller.h"
 #include "engine/base/log.h"
@@ -50,9 +50,9 @@ void BM_MapChange(benchmark::State& state, const char* mapName, const char* spaw
         return;
     }
     host.Steps(5);
-    auto* gm = core::GameManager::Instance();
+    auto* gm = core::hub::GameManager::Instance();
     auto* loading = core::maps::LoadingManager::Instance();
-    const auto* map = engine::Assets::Get<core::MapObject>(mapName);
+    const auto* map = engine::Assets::Get<core::hub::MapObject>(mapName);
     if (!gm || !loading || !map) {
         state.SkipWithError("no game manager, loading manager or map");
         return;
@@ -62,7 +62,7 @@ void BM_MapChange(benchmark::State& state, const char* mapName, const char* spaw
         engine::Ref<core::maps::MapLoaderController> old = Loader(host.runtime());
         gm->SetCurrentMapObject(map);
         gm->SetCurrentSpawnerIndex(spawner);
-        loading->LoadScene("Main", host.runtime().FindScene("Main"), core::LoadingScreenType::Fade, false);
+        loading->LoadScene("Main", host.runtime().FindScene("Main"), core::base::LoadingScreenType::Fade, false);
         // Until the new map has had its first frame.
         for (int i = 0; i < 200; ++i) {
             host.Step();

@@ -2,12 +2,12 @@
 // size of a late-game save.
 #include <benchmark/benchmark.h>
 
-#include "persistence/nrbf_codec.h"
-#include "persistence/save_text.h"
+#include "persistence/save/nrbf_codec.h"
+#include "persistence/save/save_text.h"
 
 namespace {
 
-using namespace persistence;
+using namespace persistence::save;
 
 DataContainer MakeSave(int records) {
     DataContainer c;

@@ -14,12 +14,12 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/runtime/runtime.h"
-#include "persistence/read_write_save_manager.h"
+#include "persistence/save/read_write_save_manager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using persistence::ReadWriteSaveManager;
+using persistence::save::ReadWriteSaveManager;
 
 struct Store {
     fs::path dir;

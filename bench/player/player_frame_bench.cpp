@@ -7,23 +7,23 @@
 #include <memory>
 #include <string>
 
-#include "audio/fmod_manager.h"
-#include "core/game_manager.h"
-#include "diagnostics/debug_plus.h"
+#include "audio/fmod/fmod_manager.h"
+#include "core/hub/game_manager.h"
+#include "diagnostics/logging/debug_plus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
-#include "options/options_manager.h"
-#include "persistence/read_write_save_manager.h"
-#include "player/player_links.h"
-#include "player/player_manager.h"
+#include "ui/options/options_manager.h"
+#include "persistence/save/read_write_save_manager.h"
+#include "player/progress/player_manager.h"
+#include "core/seams/player_character.h"
 
 namespace {
 
-struct StandInPlayer : player::PlayerCharacter {
+struct StandInPlayer : core::seams::PlayerCharacter {
     bool IsDead() const override { return false; }
     bool IsStunned() const override { return false; }
     void SetMaxHealthAndHeal(int) override {}
@@ -32,24 +32,24 @@ struct StandInPlayer : player::PlayerCharacter {
 struct Game {
     engine::audio::AudioSystem audio;
     std::unique_ptr<engine::Runtime> rt;
-    persistence::ReadWriteSaveManager* store = nullptr;
-    player::PlayerManager* progress = nullptr;
+    persistence::save::ReadWriteSaveManager* store = nullptr;
+    player::progress::PlayerManager* progress = nullptr;
     StandInPlayer character;
 
     Game() {
         engine::log::SetStderrEnabled(false);
-        diagnostics::DebugPlus::SetLogType(diagnostics::LogTypeGame::Error);
+        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
         audio.LoadEvents("data/audio/events.json");
         engine::Templates::SetRoot("data/templates");
         engine::Assets::LoadAll("data/assets");
         rt = std::make_unique<engine::Runtime>();
         rt->SetActiveScene(rt->CreateScene("Managers"));
         auto* go = engine::GameObject::Create("Managers");
-        store = go->AddComponent<persistence::ReadWriteSaveManager>();
-        go->AddComponent<core::GameManager>();
-        go->AddComponent<audio::FMODManager>();
-        go->AddComponent<options::OptionsManager>();
-        progress = go->AddComponent<player::PlayerManager>();
+        store = go->AddComponent<persistence::save::ReadWriteSaveManager>();
+        go->AddComponent<core::hub::GameManager>();
+        go->AddComponent<audio::fmod::FMODManager>();
+        go->AddComponent<ui::options::OptionsManager>();
+        progress = go->AddComponent<player::progress::PlayerManager>();
         rt->Frame(1.0 / 60);
 
         // A late game: most items held, the rest of the store filled with the
@@ -57,7 +57,7 @@ struct Game {
         for (const char* name : {"active_watering", "active_sword", "active_shovel", "active_pie", "active_pie",
                                  "key_fertilizer", "key_boots", "key_gloves", "key_stool", "key_cherry",
                                  "key_glowstone", "key_charm", "hat_straw", "hat_cloud", "hat_party"})
-            progress->InventoryAddItem(engine::Assets::Get<player::ItemObject>(name));
+            progress->InventoryAddItem(engine::Assets::Get<player::progress::ItemObject>(name));
         const int filler = 2000 - static_cast<int>(store->Bools().size() + store->Ints().size() +
                                                    store->Floats().size() + store->Strings().size());
         for (int i = 0; i < filler; ++i) {

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "headless_devices.h"
-#include "combat/life_base.h"
-#include "core/game_manager.h"
-#include "diagnostics/debug_plus.h"
+#include "combat/life/life_base.h"
+#include "core/hub/game_manager.h"
+#include "diagnostics/logging/debug_plus.h"
 #include "engine/anim/animator_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
@@ -44,12 +44,12 @@
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_system.h"
-#include "input/device_manager.h"
-#include "options/options_manager.h"
-#include "persistence/read_write_save_manager.h"
+#include "input/devices/device_manager.h"
+#include "ui/options/options_manager.h"
+#include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
-#include "player/dynamic_sprite_controller.h"
-#include "player/player_manager.h"
+#include "player/progress/dynamic_sprite_controller.h"
+#include "player/progress/player_manager.h"
 
 
 namespace {
@@ -69,7 +69,7 @@ struct Game {
 
     Game() {
         engine::log::SetStderrEnabled(false);
-        diagnostics::DebugPlus::SetLogType(diagnostics::LogTypeGame::Error);
+        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
         engine::Prefs::DeleteAll();
         rt = std::make_unique<engine::Runtime>();
         devices.runtime = rt.get();
@@ -82,17 +82,17 @@ struct Game {
         engine::Assets::LoadAll("data/assets");
         rt->SetActiveScene(rt->CreateScene("Managers"));
         auto* go = engine::GameObject::Create("Managers");
-        auto* store = go->AddComponent<persistence::ReadWriteSaveManager>();
-        go->AddComponent<core::GameManager>();
-        go->AddComponent<options::OptionsManager>();
-        go->AddComponent<input::DeviceManager2>();
-        auto* dm = go->AddComponent<input::DeviceManager>();
-        auto* progress = engine::GameObject::Create("PlayerManager")->AddComponent<player::PlayerManager>();
+        auto* store = go->AddComponent<persistence::save::ReadWriteSaveManager>();
+        go->AddComponent<core::hub::GameManager>();
+        go->AddComponent<ui::options::OptionsManager>();
+        go->AddComponent<input::devices::DeviceManager2>();
+        auto* dm = go->AddComponent<input::devices::DeviceManager>();
+        auto* progress = engine::GameObject::Create("PlayerManager")->AddComponent<player::progress::PlayerManager>();
         rt->Frame(1.0 / 60);
         dm->SetViewTouchStick(true);
         for (int i = 0; i < 2000; ++i) store->SetData("npc_villager_" + std::to_string(i) + "_interacted", true, false);
-        progress->InventoryAddItem(engine::Assets::Get<player::ItemObject>("active_pie"));
-        progress->InventoryAddItem(engine::Assets::Get<player::ItemObject>("key_gloves"));
+        progress->InventoryAddItem(engine::Assets::Get<player::progress::ItemObject>("active_pie"));
+        progress->InventoryAddItem(engine::Assets::Get<player::progress::ItemObject>("key_gloves"));
 
         engine::Scene* main = rt->CreateScene("Main");
         rt->SetActiveScene(main);
@@ -121,7 +121,7 @@ struct Game {
 
 // A living thing of the kind the combat module builds: body, collider, and
 // a child picture with its sprite controller.
-combat::LifeBase* MakeTarget(engine::Vec2 at) {
+combat::life::LifeBase* MakeTarget(engine::Vec2 at) {
     auto* go = engine::GameObject::Create("Target");
     go->SetTag("Enemy");
     go->transform().SetPosition({at.x, at.y, 0});
@@ -129,8 +129,8 @@ combat::LifeBase* MakeTarget(engine::Vec2 at) {
     go->AddComponent<engine::physics::CircleCollider2D>()->SetRadius(0.3f);
     auto* body = engine::GameObject::Create("Body", go);
     body->AddComponent<engine::render::SpriteRenderer>();
-    body->AddComponent<player::DynamicSpriteController>();
-    auto* life = go->AddComponent<combat::LifeBase>();
+    body->AddComponent<player::progress::DynamicSpriteController>();
+    auto* life = go->AddComponent<combat::life::LifeBase>();
     life->SetMaxHealth(1000000);
     life->SetCurrentHealth(1000000);
     return life;
@@ -172,7 +172,7 @@ void BM_PlayerAmongHundredHitFrame(benchmark::State& state) {
         state.SkipWithError("no player character");
         return;
     }
-    std::vector<combat::LifeBase*> targets;
+    std::vector<combat::life::LifeBase*> targets;
     // West of the start, clear of the chest east of it.
     for (int i = 0; i < 100; ++i) targets.push_back(MakeTarget({-3.0f - (i % 10) * 1.2f, -6.0f + (i / 10) * 1.2f}));
     const std::string playerTag = "Player", enemyTag = "Enemy";
@@ -188,7 +188,7 @@ void BM_PlayerAmongHundredHitFrame(benchmark::State& state) {
         }
         ++frame;
         side = -side;
-        for (combat::LifeBase* life : targets)
+        for (combat::life::LifeBase* life : targets)
             if (!life->GetStunned()) life->TakeDamage(playerTag, 1, {side * 2, 0}, true, false);
         // The player's stun holds its walk, so it is hit every other second.
         if (frame % 100 == 0) game.player->TakeDamage(enemyTag, 1, {0, side * 2}, true, false);

@@ -28,12 +28,11 @@
 #include <vector>
 
 #include "app/host/game_host.h"
-#include "combat/enemy_base.h"
-#include "core/game_manager.h"
-#include "core/manager_links.h"
+#include "combat/life/enemy_base.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
-#include "diagnostics/debug_plus.h"
+#include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
@@ -41,10 +40,11 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
-#include "options/options_manager.h"
-#include "persistence/read_write_save_manager.h"
+#include "ui/options/options_manager.h"
+#include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
-#include "player/item_object.h"
+#include "player/progress/item_object.h"
+#include "core/seams/core_maps.h"
 
 
 namespace {
@@ -67,9 +67,9 @@ constexpr int kEnemies = 40;
 class BenchThrower : public engine::Component {
     SPROUT_COMPONENT(BenchThrower)
 public:
-    void Start() override { life_ = GetComponent<combat::LifeBase>(); }
+    void Start() override { life_ = GetComponent<combat::life::LifeBase>(); }
     void Update() override {
-        combat::LifeBase* life = life_.Get();
+        combat::life::LifeBase* life = life_.Get();
         auto* player = player::character::PlayerController::Connected();
         if (!life || !player || life->UsingTool() || life->GetDead()) return;
         Vec2 to = (player->transform().Position() - transform().Position()).xy();
@@ -79,7 +79,7 @@ public:
     static inline long throws = 0;
 
 private:
-    engine::Ref<combat::LifeBase> life_;
+    engine::Ref<combat::life::LifeBase> life_;
 };
 SPROUT_REGISTER_COMPONENT(BenchThrower, engine::Component)
 
@@ -109,13 +109,13 @@ core::maps::MapLoaderController* Loader(engine::Runtime& rt) {
 }
 
 std::string CurrentMap() {
-    auto* gm = core::GameManager::Instance();
-    const core::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
+    auto* gm = core::hub::GameManager::Instance();
+    const core::hub::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
     return map ? map->Index : "";
 }
 
 bool Settled(engine::Runtime& rt) {
-    return !core::SceneLoader::IsLoadingNow() && !rt.FindScene("Loading") &&
+    return !core::seams::IsSceneLoading() && !rt.FindScene("Loading") &&
            player::character::PlayerController::Connected();
 }
 
@@ -130,8 +130,8 @@ bool GoToMap(app::GameHost& host, const DemoMap& to) {
     engine::Runtime& rt = host.runtime();
     const std::string index = to.index;
     if (CurrentMap() != index) {
-        const auto* map = engine::Assets::Get<core::MapObject>(index);
-        if (!map || !core::maps::ChangeMap(map, to.spawner, core::LoadingScreenType::Fade, rt.FindScene("Main")))
+        const auto* map = engine::Assets::Get<core::hub::MapObject>(index);
+        if (!map || !core::maps::ChangeMap(map, to.spawner, core::base::LoadingScreenType::Fade, rt.FindScene("Main")))
             return false;
         host.Step();
     }
@@ -144,7 +144,7 @@ struct Slice {
     engine::LogCapture log;  // errors are counted: a run that logs them measures a broken game
     std::string dataDir = TempDataDir("slice");
     std::unique_ptr<app::GameHost> host;
-    std::vector<engine::Ref<combat::EnemyBase>> enemies;
+    std::vector<engine::Ref<combat::life::EnemyBase>> enemies;
     std::string error, map;
     int mapObjects = 0;
 
@@ -157,7 +157,7 @@ struct Slice {
         }
         engine::Runtime& rt = host->runtime();
         host->Step();
-        diagnostics::DebugPlus::SetLogType(diagnostics::LogTypeGame::Error);  // after the managers set theirs
+        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);  // after the managers set theirs
         const DemoMap* busiest = nullptr;
         int most = -1;
         for (const DemoMap& m : kDemoMaps) {
@@ -180,7 +180,7 @@ struct Slice {
             error = "the map was not built";
             return;
         }
-        if (auto* options = options::OptionsManager::Instance()) options->SetGod(1);
+        if (auto* options = ui::options::OptionsManager::Instance()) options->SetGod(1);
         // Hits knock the player about: with the passages' triggers off it
         // cannot be pushed through one into another map mid-run.
         for (auto* passage : root->GetComponentsInChildren<core::maps::PlayerTeleporterController>(true))
@@ -189,12 +189,12 @@ struct Slice {
 
         const engine::Template* kinds[] = {engine::Templates::Get("EnemyWorm"), engine::Templates::Get("EnemyChicken")};
         const engine::Template* tool = engine::Templates::Get("Tool");
-        const auto* sword = engine::Assets::Get<player::ActiveItemObject>("active_sword");
+        const auto* sword = engine::Assets::Get<player::progress::ActiveItemObject>("active_sword");
         if (!kinds[0] || !kinds[1] || !tool || !sword) {
             error = "missing enemy, tool or item data";
             return;
         }
-        auto arm = [&](combat::EnemyBase* enemy) {
+        auto arm = [&](combat::life::EnemyBase* enemy) {
             if (throwing) {
                 enemy->toolPrefab = tool;
                 enemy->activeItemObject = sword;
@@ -203,7 +203,7 @@ struct Slice {
             enemies.push_back(enemy);
         };
         // The map's own enemies count towards the crowd and throw too.
-        for (combat::EnemyBase* enemy : root->GetComponentsInChildren<combat::EnemyBase>())
+        for (combat::life::EnemyBase* enemy : root->GetComponentsInChildren<combat::life::EnemyBase>())
             if (!enemy->GetDead() && enemies.size() < kEnemies) arm(enemy);
         // The rest on a 10 x 4 grid inside the walls of the 24 x 14 demo maps
         // (a map's origin is its top-left corner).
@@ -211,7 +211,7 @@ struct Slice {
         for (int i = 0; enemies.size() < kEnemies && i < kEnemies; ++i) {
             const engine::Vec3 at = origin + engine::Vec3(2.5f + (i % 10) * 2.0f, -2.5f - (i / 10) * 2.5f, 0);
             GameObject* go = engine::Instantiate(kinds[i % 2], at, {}, root);
-            if (auto* enemy = go ? go->GetComponent<combat::EnemyBase>() : nullptr) arm(enemy);
+            if (auto* enemy = go ? go->GetComponent<combat::life::EnemyBase>() : nullptr) arm(enemy);
         }
         if (enemies.size() != kEnemies) {
             error = "enemies missing";
@@ -312,7 +312,7 @@ void BM_SliceReplayHeadless(benchmark::State& state) {
             host.Steps(kFrames);
             const auto t2 = clock::now();
             // The barn door is opened late in the replay: a run that misses it measures something else.
-            auto* save = persistence::ReadWriteSaveManager::Instance();
+            auto* save = persistence::save::ReadWriteSaveManager::Instance();
             reachedBarn = save && save->GetData("door_grove_barn", false, false);
             bootSeconds += std::chrono::duration<double>(t1 - t0).count();
             stepSeconds += std::chrono::duration<double>(t2 - t1).count();

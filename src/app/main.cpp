@@ -6,11 +6,11 @@
 
 #include "app/host/game_host.h"
 #include "app/host/options.h"
-#include "persistence/save_tool.h"
+#include "persistence/save/save_tool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "save") return persistence::RunSaveTool(args, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "save") return persistence::save::RunSaveTool(args, std::cout, std::cerr);
     app::HostOptions options;
     std::string error;
     if (!app::ParseOptions(args, options, error)) {

@@ -20,17 +20,17 @@
 #include <unistd.h>
 
 #include "app/host/game_host.h"
-#include "core/game_manager.h"
-#include "core/manager_links.h"
-#include "diagnostics/debug_plus.h"
+#include "core/hub/game_manager.h"
+#include "diagnostics/logging/debug_plus.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
 #include "engine/object/game_object.h"
-#include "persistence/read_write_save_manager.h"
+#include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
-#include "player/player_manager.h"
+#include "player/progress/player_manager.h"
+#include "core/seams/core_maps.h"
 
 namespace {
 
@@ -72,13 +72,13 @@ GameObject* FindNamed(engine::Runtime& rt, std::string_view name) {
 }
 
 std::string CurrentMap() {
-    auto* gm = core::GameManager::Instance();
-    const core::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
+    auto* gm = core::hub::GameManager::Instance();
+    const core::hub::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
     return map ? map->Index : "";
 }
 
 bool HasSword() {
-    auto* save = persistence::ReadWriteSaveManager::Instance();
+    auto* save = persistence::save::ReadWriteSaveManager::Instance();
     return save && save->GetData("item_active_sword_picked_up", false, false);
 }
 
@@ -105,7 +105,7 @@ private:
 
     void Decide() {
         auto* player = player::character::PlayerController::Connected();
-        if (!player || core::SceneLoader::IsLoadingNow()) {
+        if (!player || core::seams::IsSceneLoading()) {
             Hold({});
             return;
         }
@@ -120,7 +120,7 @@ private:
             else Tap(Key::Z);
             break;
         case Stage::Key:
-            if (player::PlayerManager::Instance()->GetInventoryKeys() > 0) stage_ = Stage::Doorway;
+            if (player::progress::PlayerManager::Instance()->GetInventoryKeys() > 0) stage_ = Stage::Doorway;
             else GoTo(at, Target("Key", {0, 0}));
             break;
         case Stage::Doorway:
@@ -243,7 +243,7 @@ TEST(SliceReplay, DISABLED_RecordSliceReplay) {
 TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
     engine::log::SetStderrEnabled(false);
     engine::LogCapture log;
-    const auto savedLogType = diagnostics::DebugPlus::currentLogType;
+    const auto savedLogType = diagnostics::logging::DebugPlus::currentLogType;
     const std::string dataDir = TempDir("slice_play");
     app::HostOptions o = SliceOptions(dataDir);
     o.inputFile = kReplay;
@@ -252,11 +252,11 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
 
     bool sawGrove = false, sawBarn = false;
     int keysInGrove = -1, countBeforeTeleport = -1;
-    auto* save = persistence::ReadWriteSaveManager::Instance();
+    auto* save = persistence::save::ReadWriteSaveManager::Instance();
     ASSERT_NE(save, nullptr);
     // The save's counter grows by the frame number at every write.
     host.Step();
-    diagnostics::DebugPlus::SetLogType(diagnostics::LogTypeGame::All);  // after the managers set theirs
+    diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::All);  // after the managers set theirs
     const int countAtStart = save->dataContainer.count;
     EXPECT_GT(countAtStart, 0) << "no automatic save at the first map start";
     int frames = 1;
@@ -264,7 +264,7 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
         host.Step();
         if (CurrentMap() == "demo_grove" && !sawGrove) {
             sawGrove = true;
-            keysInGrove = player::PlayerManager::Instance()->GetInventoryKeys();
+            keysInGrove = player::progress::PlayerManager::Instance()->GetInventoryKeys();
         }
         if (CurrentMap() == "demo_barn" && !sawBarn) {
             sawBarn = true;
@@ -273,7 +273,7 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
         }
     }
     // The map the teleporter named is set at once; wait for it to be built.
-    for (int i = 0; i < 600 && (core::SceneLoader::IsLoadingNow() || !player::character::PlayerController::Connected()); ++i)
+    for (int i = 0; i < 600 && (core::seams::IsSceneLoading() || !player::character::PlayerController::Connected()); ++i)
         host.Step();
     host.Steps(30);
     ASSERT_TRUE(sawBarn) << "the replay no longer reaches the barn: record it again";
@@ -282,7 +282,7 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
     // The grove's map start came within 30 s of the first save: held.
     EXPECT_EQ(countBeforeTeleport, countAtStart);
     EXPECT_TRUE(HasSword());
-    EXPECT_EQ(player::PlayerManager::Instance()->GetInventoryKeys(), 0);  // spent on the barn door
+    EXPECT_EQ(player::progress::PlayerManager::Instance()->GetInventoryKeys(), 0);  // spent on the barn door
 
     // Back in the meadow after the hold: the map start saved again, and the
     // file on disk holds the sword and the key pickup taken for good.
@@ -300,7 +300,7 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
     EXPECT_TRUE(log.Contains("Added bool data value \"door_grove_barn\" with a value of \"True\"."));
     EXPECT_TRUE(log.Contains("Wrote save file to \"" + dataDir + "/data.dat\"."));
     for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
-    diagnostics::DebugPlus::SetLogType(savedLogType);
+    diagnostics::logging::DebugPlus::SetLogType(savedLogType);
     engine::log::SetStderrEnabled(true);
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

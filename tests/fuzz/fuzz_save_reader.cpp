@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "persistence/nrbf_codec.h"
-#include "persistence/save_text.h"
+#include "persistence/save/nrbf_codec.h"
+#include "persistence/save/save_text.h"
 
-using namespace persistence;
+using namespace persistence::save;
 
 namespace {
 

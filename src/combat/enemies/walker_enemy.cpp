@@ -3,23 +3,23 @@
 #include "engine/time/random.h"
 #include "engine/time/time.h"
 
-namespace combat {
+namespace combat::enemies {
 
 using engine::Vec3;
 
-SPROUT_REGISTER_COMPONENT(WalkerEnemyBase, EnemyBase)
+SPROUT_REGISTER_COMPONENT(WalkerEnemyBase, life::EnemyBase)
 SPROUT_REGISTER_COMPONENT(WormEnemyController, WalkerEnemyBase)
 SPROUT_REGISTER_COMPONENT(ChickenEnemyController, WalkerEnemyBase)
 
 void WalkerEnemyBase::Update() {
     input = {};
     inputMultiplier = 1;
-    EnemyBase::Update();
+    life::EnemyBase::Update();
     FaceInput();
 }
 
 void WalkerEnemyBase::FixedUpdate() {
-    LifeBase::FixedUpdate();
+    life::LifeBase::FixedUpdate();
     Move(input.xy(), inputMultiplier);
 }
 
@@ -29,7 +29,7 @@ void WalkerEnemyBase::FaceInput() {
 }
 
 Vec3 WalkerEnemyBase::DirectionToPlayer() const {
-    const LifeBase* target = GetPlayerController();
+    const life::LifeBase* target = GetPlayerController();
     if (!target) return {};
     engine::Vec2 delta = target->transform().Position().xy() - transform().Position().xy();
     const float length = delta.Length();
@@ -90,4 +90,4 @@ void ChickenEnemyController::AttackWander() {
     }
 }
 
-}  // namespace combat
+}  // namespace combat::enemies

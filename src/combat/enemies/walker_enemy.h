@@ -2,12 +2,12 @@
 // The walking chassis shared by the small enemies: each frame the input is
 // cleared before the scheduler runs, the attack of the frame sets it, the
 // sprite faces along it, and every physics step walks by it.
-#include "audio/fmod_audio.h"
-#include "combat/enemy_base.h"
+#include "audio/fmod/fmod_audio.h"
+#include "combat/life/enemy_base.h"
 
-namespace combat {
+namespace combat::enemies {
 
-class WalkerEnemyBase : public EnemyBase {
+class WalkerEnemyBase : public life::EnemyBase {
     SPROUT_COMPONENT(WalkerEnemyBase)
 public:
     engine::Vec3 input{};
@@ -62,7 +62,7 @@ class ChickenEnemyController : public WalkerEnemyBase {
 public:
     float minWanderTime = 0.5f;
     float maxWanderTime = 1.5f;
-    audio::FMODAudio cluckAudio;
+    audio::fmod::FMODAudio cluckAudio;
     engine::Vec3 wanderDirection{};
     float wanderTimer = 0;
 
@@ -77,4 +77,4 @@ public:
     }
 };
 
-}  // namespace combat
+}  // namespace combat::enemies

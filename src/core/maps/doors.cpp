@@ -1,10 +1,7 @@
 #include "core/maps/doors.h"
 
-#include "core/game_manager.h"
-#include "core/maps/interaction_link.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/spawners.h"
-#include "core/maps/train_link.h"
-#include "core/save_store.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
@@ -12,8 +9,12 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/template.h"
-#include "player/item_object.h"
-#include "player/player_manager.h"
+#include "player/progress/item_object.h"
+#include "player/progress/player_manager.h"
+#include "core/seams/combat_hazards.h"
+#include "core/seams/persistence_save.h"
+#include "core/seams/player_character.h"
+#include "core/seams/train_run.h"
 
 namespace core::maps {
 
@@ -26,7 +27,7 @@ namespace {
 
 bool SaveFlag(const std::string& key) {
     if (key.empty()) return false;
-    SaveStore* store = SaveStore::Current();
+    seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
     return store && store->GetData(key, false, false);
 }
 
@@ -96,7 +97,7 @@ void DoorController::Touched(engine::GameObject* other) {
     if (!door || door->doorType != DoorType::Key || !other || !other->CompareTag("Player")) return;
     // An open passage needs no key (a door on the doorway's own object still collides).
     if (const DoorwayController* doorway = doorwayController.Get(); doorway && doorway->opened) return;
-    auto* pm = player::PlayerManager::Instance();
+    auto* pm = player::progress::PlayerManager::Instance();
     if (!pm || pm->GetInventoryKeys() < 1) return;
     pm->AddInventoryKeys(-1);
     Open(true, true);
@@ -168,7 +169,7 @@ bool DoorwayController::CheckIfClosed() const {
         if (object.Get()) return true;
     if (closedItemObject && closedItemObject->CanSpawn()) return true;
     if (const engine::GameObject* loader = closedTrainConfigLoader.Get()) {
-        TrainMode* train = TrainMode::Current();
+        seams::TrainMode* train = core::base::Seam<core::seams::TrainMode>::Get();
         if (train && !train->IsRoomClear(loader)) return true;
     }
     return false;
@@ -182,14 +183,14 @@ void DoorwayController::Open(bool save, bool sound) {
         doorOpenAudio.Play();
     }
     if (!opened) {
-        TrainMode* train = TrainMode::Current();
+        seams::TrainMode* train = core::base::Seam<core::seams::TrainMode>::Get();
         if (train && train->ShouldGetCarePackage()) train->GiveCarePackage();
     }
     opened = true;
     if (auto* arrow = arrowObject.Get()) arrow->SetActive(true);
     SetDoorShown(false);
     if (save)
-        if (SaveStore* store = SaveStore::Current()) store->SetData(SaveKey(), true, false);
+        if (seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get()) store->SetData(SaveKey(), true, false);
 }
 
 void DoorwayController::Close(bool sound) {
@@ -241,11 +242,11 @@ void SecretEntranceController::Update() {
     if (!point) return;
     point->transform().SetLocalPosition(interactionOffset);
     interactionController = point;
-    InteractionPoint* interaction = nullptr;
+    seams::InteractionPoint* interaction = nullptr;
     std::vector<engine::Component*> all;
     point->GetComponentsInChildren(engine::Component::StaticType(), all, true);
     for (engine::Component* c : all)
-        if ((interaction = dynamic_cast<InteractionPoint*>(c))) break;
+        if ((interaction = dynamic_cast<seams::InteractionPoint*>(c))) break;
     if (interaction)
         interaction->AddInteractListener([this] { Use(); }, this);
     else

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/fmod_audio.h"
-#include "core/loading_screen_type.h"
-#include "core/map_object.h"
+#include "audio/fmod/fmod_audio.h"
+#include "core/base/loading_screen_type.h"
+#include "core/hub/map_object.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
 
@@ -16,7 +16,7 @@ namespace engine::render {
 class SpriteRenderer;
 struct Sprite;
 }  // namespace engine::render
-namespace player {
+namespace player::progress {
 class ItemObject;
 }
 
@@ -72,14 +72,14 @@ public:
     bool opened = true;
     DoorType doorType = DoorType::Bomb;
     std::string spawnerIndex;
-    const MapObject* map = nullptr;
+    const hub::MapObject* map = nullptr;
     bool showFrame = true;
     std::vector<engine::Ref<engine::GameObject>> closedObjects;
     std::string closedIdentifier;
-    const player::ItemObject* closedItemObject = nullptr;
+    const player::progress::ItemObject* closedItemObject = nullptr;
     int closedAudioFrameDelay = 4;
     engine::Ref<engine::GameObject> closedTrainConfigLoader;
-    audio::FMODAudio doorOpenAudio, solvedAudio;
+    audio::fmod::FMODAudio doorOpenAudio, solvedAudio;
     engine::Ref<DoorController> doorController;
     engine::Ref<PlayerTwoWayController> playerTwoWayController;
     engine::Ref<engine::GameObject> frameObject, arrowObject;
@@ -107,9 +107,9 @@ class SecretEntranceController : public engine::Component {
 public:
     std::string indentifierToUnlock;
     engine::Vec3 interactionOffset{0, 0, 0};
-    const MapObject* map = nullptr;
+    const hub::MapObject* map = nullptr;
     std::string spawnerIndex;
-    LoadingScreenType loadingScreenType = LoadingScreenType::Fade;
+    base::LoadingScreenType loadingScreenType = base::LoadingScreenType::Fade;
     const engine::Template* interactionPrefab = nullptr;
     engine::Ref<engine::GameObject> interactionController;
 

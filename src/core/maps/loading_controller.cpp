@@ -1,6 +1,6 @@
 #include "core/maps/loading_controller.h"
 
-#include "core/game_manager.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/loading_manager.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -36,7 +36,7 @@ void LoadingController::Connect() {
 }
 
 void LoadingController::LoadScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload,
-                                  LoadingScreenType type, bool spinner) {
+                                  base::LoadingScreenType type, bool spinner) {
     if (state != LoadingStateType::Waiting) return;
     targetScene = sceneToLoad;
     pastScene = sceneToUnload ? sceneToUnload->handle() : 0;
@@ -45,7 +45,7 @@ void LoadingController::LoadScene(const std::string& sceneToLoad, engine::Scene*
     state = LoadingStateType::Close;
 }
 
-void LoadingController::LoadScene(const std::string& sceneToLoad, LoadingScreenType type, bool spinner) {
+void LoadingController::LoadScene(const std::string& sceneToLoad, base::LoadingScreenType type, bool spinner) {
     if (state != LoadingStateType::Waiting) return;
     // The screen type is known before the cover is asked for, so the
     // interface picks the right element.
@@ -109,7 +109,7 @@ void LoadingController::Update() {
             else holdTimer -= engine::Time::unscaledDeltaTime();
             break;
         case S::Load:
-            if (auto* gm = GameManager::Instance()) gm->ResetTime();
+            if (auto* gm = hub::GameManager::Instance()) gm->ResetTime();
             asyncOperation = engine::SceneManager::LoadSceneAsync(targetScene);
             state = S::Loading;
             break;

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/loading_screen_type.h"
+#include "core/base/loading_screen_type.h"
 #include "engine/object/event_list.h"
 #include "engine/object/field_traits.h"
 #include "engine/scene/scene.h"
@@ -31,7 +31,7 @@ public:
     int pastScene = 0;     // scene handle; 0 = none
     int loadingScene = 0;  // this controller's own scene
     LoadingStateType state = LoadingStateType::Waiting;
-    LoadingScreenType screenType = LoadingScreenType::Fade;
+    base::LoadingScreenType screenType = base::LoadingScreenType::Fade;
     bool showLoadingSpinner = false;
     float holdTimer = 0;
 
@@ -40,13 +40,13 @@ public:
     void Update() override;
 
     // With a scene to unload: only while Waiting; goes to Close.
-    void LoadScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, LoadingScreenType type,
+    void LoadScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, base::LoadingScreenType type,
                    bool spinner);
     // Without: covers at once and loads (no unload, no hold).
-    void LoadScene(const std::string& sceneToLoad, LoadingScreenType type, bool spinner);
+    void LoadScene(const std::string& sceneToLoad, base::LoadingScreenType type, bool spinner);
     void Closed(float holdTime);
     void Opened();
-    LoadingScreenType GetLoadingScreenType() const { return screenType; }
+    base::LoadingScreenType GetLoadingScreenType() const { return screenType; }
     bool GetSpinner() const { return showLoadingSpinner; }
     LoadingStateType GetState() const { return state; }
 

@@ -1,10 +1,11 @@
 #include "core/maps/loading_manager.h"
 
-#include "core/game_manager.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/loading_controller.h"
 #include "engine/base/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/state_hash.h"
+#include "core/seams/core_maps.h"
 
 namespace core::maps {
 
@@ -19,7 +20,7 @@ void LoadingManager::Describe(engine::TypeBuilder<LoadingManager>& t) {
 
 void LoadingManager::Awake() {
     if (!RegisterSingleton()) return;
-    SceneLoader::Connect(this);
+    core::base::Seam<core::seams::SceneLoader>::Connect(this);
 }
 
 engine::Scene* LoadingManager::FindSceneByHandle(int handle) {
@@ -32,16 +33,16 @@ engine::Scene* LoadingManager::FindSceneByHandle(int handle) {
 }
 
 bool LoadingManager::RequestScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload,
-                                  LoadingScreenType type, bool showSpinner) {
+                                  base::LoadingScreenType type, bool showSpinner) {
     return Accept(sceneToLoad, sceneToUnload, true, type, showSpinner);
 }
 
-bool LoadingManager::RequestScene(const std::string& sceneToLoad, LoadingScreenType type, bool showSpinner) {
+bool LoadingManager::RequestScene(const std::string& sceneToLoad, base::LoadingScreenType type, bool showSpinner) {
     return Accept(sceneToLoad, nullptr, false, type, showSpinner);
 }
 
 bool LoadingManager::Accept(const std::string& sceneToLoad, engine::Scene* sceneToUnload, bool unloading,
-                            LoadingScreenType type, bool showSpinner) {
+                            base::LoadingScreenType type, bool showSpinner) {
     if (waitingForLoadingConnection || loading) return false;
     if (engine::SceneManager::IsSceneLoaded(loadingSceneName)) return false;
     currentSceneToLoad = sceneToLoad;
@@ -90,7 +91,7 @@ engine::Routine LoadingManager::ChangeWithoutCover() {
             co_await unload;
         }
     }
-    if (auto* gm = GameManager::Instance()) gm->ResetTime();
+    if (auto* gm = hub::GameManager::Instance()) gm->ResetTime();
     engine::AsyncOperationPtr load = engine::SceneManager::LoadSceneAsync(currentSceneToLoad);
     co_await load;
     if (engine::Scene* s = engine::SceneManager::GetSceneByName(currentSceneToLoad))

@@ -4,30 +4,30 @@
 // uncovers it; meanwhile `loading` is set and a further request is dropped.
 #include <string>
 
-#include "core/loading_screen_type.h"
-#include "core/manager_links.h"
-#include "core/singleton.h"
+#include "core/base/loading_screen_type.h"
+#include "core/base/singleton.h"
 #include "engine/object/field_traits.h"
 #include "engine/scene/scene.h"
+#include "core/seams/core_maps.h"
 
 namespace core::maps {
 
 class LoadingController;
 
-class LoadingManager : public Singleton<LoadingManager>, public SceneLoader {
+class LoadingManager : public base::Singleton<LoadingManager>, public seams::SceneLoader {
     SPROUT_COMPONENT(LoadingManager)
 public:
     // --- settings ---
     std::string loadingSceneName = "Loading";
     std::string defaultSceneName = "Menu";  // loaded when the loading scene starts on its own
-    LoadingScreenType defaultLoadingScreenType = LoadingScreenType::Fade;
+    base::LoadingScreenType defaultLoadingScreenType = base::LoadingScreenType::Fade;
     bool defaultShowSpinner = true;
 
     // --- state ---
     bool waitingForLoadingConnection = false;
     bool loading = false;
     engine::Ref<LoadingController> currentLoadingController;
-    LoadingScreenType screenType = LoadingScreenType::Fade;
+    base::LoadingScreenType screenType = base::LoadingScreenType::Fade;
     bool showLoadingSpinner = false;
     std::string currentSceneToLoad;
     bool currentlyUnloading = false;
@@ -38,14 +38,14 @@ public:
 
     // The scene change: true when accepted, false when dropped (a change is
     // under way, or the loading scene is still loaded).
-    bool RequestScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, LoadingScreenType type,
+    bool RequestScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, base::LoadingScreenType type,
                       bool showSpinner);
-    bool RequestScene(const std::string& sceneToLoad, LoadingScreenType type, bool showSpinner);
-    void LoadScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, LoadingScreenType type,
+    bool RequestScene(const std::string& sceneToLoad, base::LoadingScreenType type, bool showSpinner);
+    void LoadScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, base::LoadingScreenType type,
                    bool showSpinner) override {
         RequestScene(sceneToLoad, sceneToUnload, type, showSpinner);
     }
-    void LoadScene(const std::string& sceneToLoad, LoadingScreenType type, bool showSpinner) {
+    void LoadScene(const std::string& sceneToLoad, base::LoadingScreenType type, bool showSpinner) {
         RequestScene(sceneToLoad, type, showSpinner);
     }
 
@@ -63,7 +63,7 @@ public:
 
 private:
     bool Accept(const std::string& sceneToLoad, engine::Scene* sceneToUnload, bool unloading,
-                LoadingScreenType type, bool showSpinner);
+                base::LoadingScreenType type, bool showSpinner);
     // The loading scene could not be added: change scenes without a cover.
     engine::Routine ChangeWithoutCover();
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/fmod_audio.h"
-#include "core/loading_screen_type.h"
+#include "audio/fmod/fmod_audio.h"
+#include "core/base/loading_screen_type.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
 #include "engine/tween/ease.h"
@@ -46,7 +46,7 @@ struct LoadingElement {
 public:
     // Data names: "LoadingUIElementController", "LoadingScreenType".
     engine::Ref<LoadingUIElementController> element;
-    LoadingScreenType screenType = LoadingScreenType::Fade;
+    base::LoadingScreenType screenType = base::LoadingScreenType::Fade;
     static void Describe(engine::TypeBuilder<LoadingElement>& t);
 };
 
@@ -113,8 +113,8 @@ public:
     engine::Color fadeColor = engine::Color::White();
     float fadeInTime = 1;
     engine::tween::Ease fadeInEase = engine::tween::Ease::Linear;
-    audio::FMODAudio explosionAudio;
-    audio::FMODAudio ringingAudio;
+    audio::fmod::FMODAudio explosionAudio;
+    audio::fmod::FMODAudio ringingAudio;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     engine::Ref<engine::ui::Image> image;
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_manager.h"
-#include "core/manager_links.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/loading_manager.h"
-#include "core/save_store.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
@@ -17,8 +15,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "player/document_object.h"
-#include "player/player_manager.h"
+#include "player/progress/document_object.h"
+#include "player/progress/player_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/persistence_save.h"
 
 namespace core::maps {
 
@@ -44,21 +44,21 @@ namespace {
 
 bool SaveFlag(const std::string& key) {
     if (key.empty()) return false;
-    SaveStore* store = SaveStore::Current();
+    seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
     return store && store->GetData(key, false, false);
 }
 
-const MapObject* CurrentMap() {
-    GameManager* gm = GameManager::Instance();
+const hub::MapObject* CurrentMap() {
+    hub::GameManager* gm = hub::GameManager::Instance();
     return gm ? gm->GetCurrentMapObject() : nullptr;
 }
 
 bool ChangeScene(const std::string& target, engine::Scene* unload) {
     if (LoadingManager* lm = LoadingManager::Instance())
-        return lm->RequestScene(target, unload, LoadingScreenType::Fade, false);
-    if (SceneLoader* loader = SceneLoader::Current()) {
+        return lm->RequestScene(target, unload, base::LoadingScreenType::Fade, false);
+    if (seams::SceneLoader* loader = core::base::Seam<core::seams::SceneLoader>::Get()) {
         if (loader->IsLoading()) return false;
-        loader->LoadScene(target, unload, LoadingScreenType::Fade, false);
+        loader->LoadScene(target, unload, base::LoadingScreenType::Fade, false);
         return true;
     }
     return false;
@@ -77,7 +77,7 @@ void AreaNameController::Describe(engine::TypeBuilder<AreaNameController>& t) {
 }
 
 void AreaNameController::Start() {
-    GameManager* gm = GameManager::Instance();
+    hub::GameManager* gm = hub::GameManager::Instance();
     shown_ = gm ? gm->GetNewMapName() : std::string();
     if (shown_.empty()) {
         ClosePanel(true);
@@ -112,7 +112,7 @@ void AreaNameController::ClosePanel(bool instant) {
 }
 
 void AreaNameController::Update() {
-    GameManager* gm = GameManager::Instance();
+    hub::GameManager* gm = hub::GameManager::Instance();
     if (gm && gm->GetPaused()) {
         // Closed at once, also when its closing fade (unscaled) is still running.
         const engine::ui::CanvasGroup* group = canvasGroup.Get();
@@ -138,17 +138,17 @@ void PlotController::Describe(engine::TypeBuilder<PlotController>& t) {
 }
 
 void PlotController::Start() {
-    auto* pm = player::PlayerManager::Instance();
+    auto* pm = player::progress::PlayerManager::Instance();
     if (pm && pm->WasFinalBeat())
         if (auto* image = backgroundImage.Get()) image->SetSprite(finalBackgroundSprite);
 }
 
 void PlotController::Update() {
-    GameManager* gm = GameManager::Instance();
-    const bool loading = SceneLoader::IsLoadingNow();
+    hub::GameManager* gm = hub::GameManager::Instance();
+    const bool loading = core::seams::IsSceneLoading();
     if (gm && !loading) gm->CountSpeedrunTime();
     if (gm && gm->GetCurrentPopup()) return;
-    auto* pm = player::PlayerManager::Instance();
+    auto* pm = player::progress::PlayerManager::Instance();
     const bool beaten = pm && pm->WasGameBeat();
     const bool final = pm && pm->WasFinalBeat();
     StoryPopups* popups = StoryPopups::Current();
@@ -161,7 +161,7 @@ void PlotController::Update() {
             step_ = Step::Document;
             break;
         case Step::Document: {
-            const player::DocumentObject* document = beaten || final ? endingDocument : beginningDocument;
+            const player::progress::DocumentObject* document = beaten || final ? endingDocument : beginningDocument;
             if (popups) popups->OpenDocument(documentPopupPrefab, document);
             step_ = Step::AfterDocument;
             break;
@@ -188,7 +188,7 @@ void PlotController::OnDestroy() { endingRumbleAudio.StopInstance(); }
 // ------------------------------------------------------------------ end-of-game timer
 
 void GameEnderController::Update() {
-    if (sent_ || SceneLoader::IsLoadingNow()) return;
+    if (sent_ || core::seams::IsSceneLoading()) return;
     time -= engine::Time::deltaTime();
     if (time <= 0) sent_ = ChangeScene("Plot", gameObject()->scene());
 }
@@ -196,7 +196,7 @@ void GameEnderController::Update() {
 // ------------------------------------------------------------------ content switches
 
 void HostileZoneObjectController::Start() {
-    const MapObject* map = CurrentMap();
+    const hub::MapObject* map = CurrentMap();
     const bool hostile = map ? map->GetHostile() : true;
     if (hostile != appearsInHostileZone) engine::GameObject::Destroy(gameObject());
 }
@@ -208,7 +208,7 @@ void DestroyObjectController::Start() {
 void PostEventObjectController::Start() { gameObject()->SetActive(SaveFlag(identifier)); }
 
 void SunsetController::Start() {
-    const MapObject* map = CurrentMap();
+    const hub::MapObject* map = CurrentMap();
     gameObject()->SetActive(map && map->Sunset);
 }
 
@@ -269,7 +269,7 @@ void TreeCanvasController::MoveNext() {
 void TreeCanvasController::OnDestroy() { tween_.Kill(); }
 
 void WoodRainController::Start() {
-    GameManager* gm = GameManager::Instance();
+    hub::GameManager* gm = hub::GameManager::Instance();
     if (!gm || channel.empty()) return;
     gm->GetChannelEvent(channel).Add(
         [this] {

@@ -4,8 +4,8 @@
 // settings, and the small dressing components that maps carry.
 #include <string>
 
-#include "audio/fmod_audio.h"
-#include "core/link.h"
+#include "audio/fmod/fmod_audio.h"
+#include "core/base/link.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
 #include "engine/tween/ease.h"
@@ -22,7 +22,7 @@ class CanvasGroup;
 class Image;
 class Text;
 }  // namespace engine::ui
-namespace player {
+namespace player::progress {
 class DocumentObject;
 }
 
@@ -62,14 +62,14 @@ public:
     virtual ~StoryPopups() = default;
     // True when the popup opened.
     virtual bool OpenCutscene(const engine::Template* popupTemplate, const std::string& cutscene) = 0;
-    virtual bool OpenDocument(const engine::Template* popupTemplate, const player::DocumentObject* document) = 0;
+    virtual bool OpenDocument(const engine::Template* popupTemplate, const player::progress::DocumentObject* document) = 0;
 
     static void Connect(StoryPopups* popups) { Slot().Set(popups); }
     static StoryPopups* Current() { return Slot().Get(); }
 
 private:
-    static Link<StoryPopups>& Slot() {
-        static Link<StoryPopups> slot;
+    static base::Link<StoryPopups>& Slot() {
+        static base::Link<StoryPopups> slot;
         return slot;
     }
 };
@@ -79,13 +79,13 @@ private:
 class PlotController : public engine::Component {
     SPROUT_COMPONENT(PlotController)
 public:
-    const player::DocumentObject* beginningDocument = nullptr;
-    const player::DocumentObject* endingDocument = nullptr;
+    const player::progress::DocumentObject* beginningDocument = nullptr;
+    const player::progress::DocumentObject* endingDocument = nullptr;
     std::string endingCutscene;
     std::string finalBackgroundSprite;  // sprite name for the background image
     const engine::Template* cutscenePopupPrefab = nullptr;
     const engine::Template* documentPopupPrefab = nullptr;
-    audio::FMODAudio endingRumbleAudio;
+    audio::fmod::FMODAudio endingRumbleAudio;
     engine::Ref<engine::ui::Image> backgroundImage;
 
     void Start() override;

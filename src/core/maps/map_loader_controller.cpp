@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/fmod_manager.h"
-#include "core/game_manager.h"
-#include "core/manager_links.h"
-#include "core/maps/train_link.h"
-#include "core/save_store.h"
+#include "audio/fmod/fmod_manager.h"
+#include "core/hub/game_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
 #include "engine/maps/maps.h"
@@ -17,6 +14,9 @@
 #include "engine/runtime/state_hash.h"
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/persistence_save.h"
+#include "core/seams/train_run.h"
 
 namespace core::maps {
 
@@ -47,7 +47,7 @@ namespace {
 
 bool SaveFlag(const std::string& key) {
     if (key.empty()) return false;
-    SaveStore* store = SaveStore::Current();
+    seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
     return store && store->GetData(key, false, false);
 }
 
@@ -63,7 +63,7 @@ void KeepParticles(engine::Ref<engine::render::ParticleSystem>& ref, bool wanted
 }  // namespace
 
 void MapLoaderController::Start() {
-    GameManager* gm = GameManager::Instance();
+    hub::GameManager* gm = hub::GameManager::Instance();
     currentMapObject = gm ? gm->GetCurrentMapObject() : nullptr;
     if (gm) gm->ConnectMapLoader(this);
     if (!currentMapObject) engine::log::Warning("map loader: no current map; the scene stays empty");
@@ -87,19 +87,19 @@ void MapLoaderController::BuildMap() {
 }
 
 bool MapLoaderController::IsTrainCar() const {
-    TrainMode* train = TrainMode::Current();
+    seams::TrainMode* train = core::base::Seam<core::seams::TrainMode>::Get();
     return train && currentMapObject && train->IsTrainCar(currentMapObject);
 }
 
 void MapLoaderController::Dress() {
-    GameManager* gm = GameManager::Instance();
-    const MapObject* map = currentMapObject;
-    static const MapObject kNoMap;  // an absent map dresses as a plain one
-    const MapObject& m = map ? *map : kNoMap;
+    hub::GameManager* gm = hub::GameManager::Instance();
+    const hub::MapObject* map = currentMapObject;
+    static const hub::MapObject kNoMap;  // an absent map dresses as a plain one
+    const hub::MapObject& m = map ? *map : kNoMap;
 
     // Train mode.
     trainCar_ = IsTrainCar();
-    TrainMode* train = TrainMode::Current();
+    seams::TrainMode* train = core::base::Seam<core::seams::TrainMode>::Get();
     if (train) {
         train->SetCurrentMap(map, trainCar_);
         train->ClearDisplayedTrinket();
@@ -111,7 +111,7 @@ void MapLoaderController::Dress() {
     }
 
     // Music and ambience.
-    if (auto* fmod = audio::FMODManager::Instance()) {
+    if (auto* fmod = audio::fmod::FMODManager::Instance()) {
         if (m.Music && m.PlayOnStart)
             fmod->PlayMusic(m.MusicAudio.Event);
         else
@@ -147,7 +147,7 @@ void MapLoaderController::Dress() {
     }
     Show(spaceGameObject, m.Space);
 
-    if (SaveStore* store = SaveStore::Current()) store->SetData("station_spawn", m.StationSpawn, false);
+    if (seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get()) store->SetData("station_spawn", m.StationSpawn, false);
     if (gm) {
         if (map) gm->SetRespawn(map->RespawnSpawnerIndex, map->RespawnMapObject);
         gm->SaveSpeedrunTime();
@@ -156,8 +156,8 @@ void MapLoaderController::Dress() {
 }
 
 void MapLoaderController::Update() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && !SceneLoader::IsLoadingNow()) gm->CountSpeedrunTime();
+    hub::GameManager* gm = hub::GameManager::Instance();
+    if (gm && !core::seams::IsSceneLoading()) gm->CountSpeedrunTime();
 
     if (!farmhouseLightsOn && currentMapObject && currentMapObject->FarmhouseDarkness && !ghostObject.Get()) {
         engine::GameObject* dark = farmhouseDarkness.Get();
@@ -175,13 +175,13 @@ void MapLoaderController::Update() {
     if (!checkedForTrainDialogue) {
         checkedForTrainDialogue = true;
         if (trainCar_)
-            if (TrainMode* train = TrainMode::Current()) train->ShowRadioDialogue(currentMapObject);
+            if (seams::TrainMode* train = core::base::Seam<core::seams::TrainMode>::Get()) train->ShowRadioDialogue(currentMapObject);
     }
 }
 
 void MapLoaderController::PlayMusic() {
     if (!currentMapObject) return;
-    if (auto* fmod = audio::FMODManager::Instance()) fmod->PlayMusic(currentMapObject->MusicAudio.Event);
+    if (auto* fmod = audio::fmod::FMODManager::Instance()) fmod->PlayMusic(currentMapObject->MusicAudio.Event);
 }
 
 void MapLoaderController::SetGhost(engine::GameObject* ghost) {

@@ -6,10 +6,10 @@
 // stores the speedrun time and saves automatically.
 #include <string>
 
-#include "core/map_object.h"
-#include "core/scene_targets.h"
+#include "core/hub/map_object.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
+#include "core/seams/core_maps.h"
 
 namespace engine::render {
 class ParticleSystem;
@@ -18,7 +18,7 @@ class SpriteRenderer;
 
 namespace core::maps {
 
-class MapLoaderController : public engine::Component, public MapLoader {
+class MapLoaderController : public engine::Component, public seams::MapLoader {
     SPROUT_COMPONENT(MapLoaderController)
 public:
     // --- settings ---
@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::GameObject> spaceGameObject, trainBackgroundObject, trainTracksObject;
 
     // --- state ---
-    const MapObject* currentMapObject = nullptr;
+    const hub::MapObject* currentMapObject = nullptr;
     bool farmhouseLightsOn = false;
     bool checkedForTrainDialogue = false;
     engine::Ref<engine::GameObject> ghostObject;

@@ -1,11 +1,8 @@
 #include "core/maps/spawners.h"
 
-#include "core/game_manager.h"
-#include "core/link.h"
-#include "core/manager_links.h"
+#include "core/hub/game_manager.h"
+#include "core/base/link.h"
 #include "core/maps/loading_manager.h"
-#include "core/maps/player_arrival.h"
-#include "core/maps/train_link.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
@@ -13,7 +10,11 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/template.h"
 #include "engine/time/routine.h"
-#include "player/player_manager.h"
+#include "player/progress/player_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/player_character.h"
+#include "core/seams/player_progress.h"
+#include "core/seams/train_run.h"
 
 namespace core::maps {
 
@@ -36,13 +37,13 @@ bool IsPlayer(const engine::GameObject* go) { return go && go->CompareTag("Playe
 
 engine::Component* FindArrival(engine::GameObject* go) {
     for (const auto& c : go->components())
-        if (dynamic_cast<PlayerArrival*>(c.get())) return c.get();
+        if (dynamic_cast<seams::PlayerArrival*>(c.get())) return c.get();
     return nullptr;
 }
 
 }  // namespace
 
-bool ChangeMap(const MapObject* map, const std::string& spawnerIndex, LoadingScreenType type,
+bool ChangeMap(const hub::MapObject* map, const std::string& spawnerIndex, base::LoadingScreenType type,
                engine::Scene* sceneToUnload) {
     // A passage with no map behind it (a data fault, or a run without a next
     // car) would load an empty "Main" with no spawner: the player would be
@@ -51,12 +52,12 @@ bool ChangeMap(const MapObject* map, const std::string& spawnerIndex, LoadingScr
         engine::log::Warning("map change to spawner \"" + spawnerIndex + "\" refused: no map is set");
         return false;
     }
-    if (GameManager* gm = GameManager::Instance()) {
+    if (hub::GameManager* gm = hub::GameManager::Instance()) {
         gm->SetCurrentMapObject(map);
         gm->SetCurrentSpawnerIndex(spawnerIndex);
     }
     if (LoadingManager* lm = LoadingManager::Instance()) return lm->RequestScene("Main", sceneToUnload, type, false);
-    if (SceneLoader* loader = SceneLoader::Current()) {
+    if (seams::SceneLoader* loader = core::base::Seam<core::seams::SceneLoader>::Get()) {
         if (loader->IsLoading()) return false;
         loader->LoadScene("Main", sceneToUnload, type, false);
         return true;
@@ -80,8 +81,8 @@ void PlayerSpawnerController::SetInformation(std::string index, engine::Vec2 ent
 }
 
 void PlayerSpawnerController::Start() {
-    auto* pm = player::PlayerManager::Instance();
-    GameManager* gm = GameManager::Instance();
+    auto* pm = player::progress::PlayerManager::Instance();
+    hub::GameManager* gm = hub::GameManager::Instance();
     if (!gm || gm->GetCurrentSpawnerIndex() != spawnerIndex) return;
     if ((pm && pm->GetConnectedToPlayer()) || LastSpawnedPlayer().Get()) return;
     const engine::Template* prefab = pm ? pm->GetPlayerPrefab() : nullptr;
@@ -95,7 +96,7 @@ void PlayerSpawnerController::Start() {
     playerController = created;
     LastSpawnedPlayer() = created;
     arrival_ = FindArrival(created);
-    auto* arrival = dynamic_cast<PlayerArrival*>(arrival_.Get());
+    auto* arrival = dynamic_cast<seams::PlayerArrival*>(arrival_.Get());
     if (knockOut && arrival) arrival->SetKnockedOut();
     if (direction.SqrLength() >= 1e-10f) {
         walkLeft_ = walkTicks;
@@ -106,7 +107,7 @@ void PlayerSpawnerController::Start() {
 engine::Routine PlayerSpawnerController::EntryWalk() {
     while (walkLeft_ > 0) {
         if (!playerController.Get()) break;
-        if (auto* arrival = dynamic_cast<PlayerArrival*>(arrival_.Get())) arrival->EntryWalk(direction);
+        if (auto* arrival = dynamic_cast<seams::PlayerArrival*>(arrival_.Get())) arrival->EntryWalk(direction);
         --walkLeft_;
         co_await engine::NextFrame();
     }
@@ -121,28 +122,28 @@ void PlayerTeleporterController::Describe(engine::TypeBuilder<PlayerTeleporterCo
         .Field("loadingScreenType", &PlayerTeleporterController::loadingScreenType);
 }
 
-void PlayerTeleporterController::SetInformation(const MapObject* target, std::string index,
-                                                LoadingScreenType type) {
+void PlayerTeleporterController::SetInformation(const hub::MapObject* target, std::string index,
+                                                base::LoadingScreenType type) {
     map = target;
     spawnerIndex = std::move(index);
     loadingScreenType = type;
 }
 
 bool PlayerTeleporterController::Teleport() {
-    const MapObject* target = map;
+    const hub::MapObject* target = map;
     std::string index = spawnerIndex;
-    if (TrainMode::InTrainMode()) {
+    if (core::seams::InTrainMode()) {
         // Asking the train for its next car moves the run on: a second touch
         // during the change must not skip a car.
-        if (SceneLoader::IsLoadingNow()) return false;
-        target = TrainMode::Current()->GetNextLevel();
+        if (core::seams::IsSceneLoading()) return false;
+        target = core::base::Seam<core::seams::TrainMode>::Get()->GetNextLevel();
         index = "train_last";
     }
     return ChangeMap(target, index, loadingScreenType, gameObject()->scene());
 }
 
 void PlayerTeleporterController::Touched(engine::GameObject* other) {
-    if (!IsPlayer(other) || PlayerLifeState::IsPlayerDead()) return;
+    if (!IsPlayer(other) || core::seams::IsPlayerDead()) return;
     Teleport();
 }
 
@@ -173,7 +174,7 @@ void PlayerTwoWayController::Awake() {
     if (setup) Setup(spawnerIndex, map);
 }
 
-void PlayerTwoWayController::Setup(std::string index, const MapObject* target) {
+void PlayerTwoWayController::Setup(std::string index, const hub::MapObject* target) {
     spawnerIndex = std::move(index);
     map = target;
     if (!playerSpawnerController.Get())

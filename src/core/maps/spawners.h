@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "core/loading_screen_type.h"
-#include "core/map_object.h"
+#include "core/base/loading_screen_type.h"
+#include "core/hub/map_object.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
 
@@ -39,11 +39,11 @@ private:
 class PlayerTeleporterController : public engine::Component {
     SPROUT_COMPONENT(PlayerTeleporterController)
 public:
-    const MapObject* map = nullptr;
+    const hub::MapObject* map = nullptr;
     std::string spawnerIndex;
-    LoadingScreenType loadingScreenType = LoadingScreenType::Fade;
+    base::LoadingScreenType loadingScreenType = base::LoadingScreenType::Fade;
 
-    void SetInformation(const MapObject* target, std::string index, LoadingScreenType type);
+    void SetInformation(const hub::MapObject* target, std::string index, base::LoadingScreenType type);
     // Sets the target on the game manager and asks for the change; false when
     // nothing happened (refused during a train-mode change, or the loading
     // manager dropped it).
@@ -65,14 +65,14 @@ class PlayerTwoWayController : public engine::Component {
 public:
     bool setup = false;  // configure itself when created
     std::string spawnerIndex;
-    const MapObject* map = nullptr;
-    LoadingScreenType loadingScreenType = LoadingScreenType::Fade;
+    const hub::MapObject* map = nullptr;
+    base::LoadingScreenType loadingScreenType = base::LoadingScreenType::Fade;
     bool spawnerDisabled = false;  // exit only
     engine::Ref<PlayerSpawnerController> playerSpawnerController;
     engine::Ref<PlayerTeleporterController> playerTeleporterController;
 
     void Awake() override;
-    void Setup(std::string index, const MapObject* target);
+    void Setup(std::string index, const hub::MapObject* target);
 
     static void Describe(engine::TypeBuilder<PlayerTwoWayController>& t);
 };
@@ -91,7 +91,7 @@ public:
 // A map change as every trigger does it: the target map and spawner on the
 // game manager, then "Main" again with the given transition, unloading the
 // caller's scene. False when the change was not accepted.
-bool ChangeMap(const MapObject* map, const std::string& spawnerIndex, LoadingScreenType type,
+bool ChangeMap(const hub::MapObject* map, const std::string& spawnerIndex, base::LoadingScreenType type,
                engine::Scene* sceneToUnload);
 
 }  // namespace core::maps

@@ -11,7 +11,7 @@ void HatController::Awake() {
     if (defaultHat) SetHat(defaultHat);
 }
 
-void HatController::SetHat(const HatItemObject* hat) {
+void HatController::SetHat(const progress::HatItemObject* hat) {
     hatItemObject = hat;
     if (auto* s = sprite_.Get()) s->sprite = hat ? hat->Sprite : nullptr;
 }

@@ -4,7 +4,7 @@
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
-#include "player/item_object.h"
+#include "player/progress/item_object.h"
 
 namespace engine::render {
 class SpriteRenderer;
@@ -15,13 +15,13 @@ namespace player::character {
 class HatController : public engine::Component {
     SPROUT_COMPONENT(HatController)
 public:
-    const HatItemObject* defaultHat = nullptr;
-    const HatItemObject* hatItemObject = nullptr;  // the hat shown
+    const progress::HatItemObject* defaultHat = nullptr;
+    const progress::HatItemObject* hatItemObject = nullptr;  // the hat shown
 
     void Awake() override;
     // Shows the hat's Sprite, or nothing for none.
-    void SetHat(const HatItemObject* hat);
-    const HatItemObject* GetHat() const { return hatItemObject; }
+    void SetHat(const progress::HatItemObject* hat);
+    const progress::HatItemObject* GetHat() const { return hatItemObject; }
 
     static void Describe(engine::TypeBuilder<HatController>& t) { t.Field("defaultHat", &HatController::defaultHat); }
 

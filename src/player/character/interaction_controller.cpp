@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
+#include "core/hub/game_manager.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
-#include "input/device_manager.h"
+#include "input/devices/device_manager.h"
 #include "player/character/player_controller.h"
-#include "player/player_manager.h"
+#include "player/progress/player_manager.h"
 
 namespace player::character {
 
@@ -59,7 +59,7 @@ void InteractionController::OnDestroy() {
 void InteractionController::Setup(engine::Vec3 offset) { transform().SetLocalPosition(offset); }
 
 void InteractionController::Update() {
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (game && game->GetCurrentPopup()) return;
     const bool timeStopped = game ? game->GetTimeStopped() : engine::Time::timeScale() != 1.0f;
     if (auto* r = root.Get()) r->SetActive(!timeStopped);
@@ -76,7 +76,7 @@ void InteractionController::Update() {
     const engine::Vec2 d = player->transform().Position().xy() - transform().Position().xy();
     if (d.Length() < distance) {
         Open();
-        auto* dm = input::DeviceManager::Instance();
+        auto* dm = input::devices::DeviceManager::Instance();
         if (CanInteract() && dm && dm->GetInteractAction()) Interact();
     } else {
         Close(false);
@@ -99,7 +99,7 @@ void InteractionController::Open() {
     interactable = true;
     if (was) return;
     ready = false;
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (auto* r = root.Get()) {
         tw::Kill(r);
         r->transform().SetLocalScale({0, 0, 0});
@@ -116,7 +116,7 @@ void InteractionController::Close(bool force) {
     const bool was = interactable;
     interactable = false;
     if (instance_.Get() == this) instance_ = nullptr;
-    if (core::GameManager* game = core::GameManager::Instance())
+    if (core::hub::GameManager* game = core::hub::GameManager::Instance())
         if (game->CameraGetSecondaryFocus() == gameObject()) game->CameraSetSecondaryFocus(nullptr);
     engine::GameObject* r = root.Get();
     if (was) {
@@ -135,10 +135,10 @@ void InteractionController::Close(bool force) {
 
 bool InteractionController::CanInteract() const {
     if (!ready || !interactable) return false;
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (progress && (progress->GetDead() || progress->GetTimeBuffering())) return false;
     if (PlayerController* player = player_.Get(); player && (player->GetStunned() || player->GetTripping())) return false;
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     return !(game ? game->GetTimeStopped() : engine::Time::timeScale() != 1.0f);
 }
 

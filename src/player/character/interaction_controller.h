@@ -3,13 +3,13 @@
 // and other world objects. It opens when the player comes near, becomes the
 // camera's secondary focus, and raises OnInteract on the interact action or
 // a tap of its touch button. At most one is open at a time (Instance).
-#include "audio/fmod_audio.h"
-#include "core/maps/interaction_link.h"
+#include "audio/fmod/fmod_audio.h"
 #include "engine/object/component.h"
 #include "engine/object/event_list.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
+#include "core/seams/player_character.h"
 
 namespace engine::ui {
 class Button;
@@ -19,7 +19,7 @@ namespace player::character {
 
 class PlayerController;
 
-class InteractionController : public engine::Component, public core::maps::InteractionPoint {
+class InteractionController : public engine::Component, public core::seams::InteractionPoint {
     SPROUT_COMPONENT(InteractionController)
 public:
     // --- settings ---
@@ -30,7 +30,7 @@ public:
     float outTime = 0.125f;
     engine::tween::Ease outEase = engine::tween::Ease::InQuad;
     float distance = 1.5f;
-    audio::FMODAudio hoverAudio, interactAudio;
+    audio::fmod::FMODAudio hoverAudio, interactAudio;
     engine::Ref<engine::GameObject> indicator;
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::ui::Button> button;

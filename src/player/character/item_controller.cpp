@@ -26,7 +26,7 @@ void ItemController::Start() {
     }
 }
 
-void ItemController::Setup(const ItemObject* item) {
+void ItemController::Setup(const progress::ItemObject* item) {
     FindParts();
     itemObject = item;
     if (auto* sprite = sprite_.Get()) sprite->sprite = item ? item->Sprite : nullptr;
@@ -40,7 +40,7 @@ void ItemController::Nudge(engine::Vec2 force) {
     if (auto* rb = body_.Get()) rb->AddForce(force, engine::physics::ForceMode2D::Impulse);
 }
 
-const ItemObject* ItemController::Pickup() {
+const progress::ItemObject* ItemController::Pickup() {
     // Two touches in one step must not hand the item over twice.
     if (taken_) return nullptr;
     taken_ = true;

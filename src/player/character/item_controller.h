@@ -5,7 +5,7 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/scene/template.h"
-#include "player/item_object.h"
+#include "player/progress/item_object.h"
 
 namespace engine {
 namespace physics {
@@ -21,7 +21,7 @@ namespace player::character {
 class ItemController : public engine::Component {
     SPROUT_COMPONENT(ItemController)
 public:
-    const ItemObject* itemObject = nullptr;  // may be preset in data
+    const progress::ItemObject* itemObject = nullptr;  // may be preset in data
     float animFreq = 4;
     float animAmp = 0.0625f;
     const engine::Template* sparklesPrefab = nullptr;
@@ -30,11 +30,11 @@ public:
     void Update() override;
 
     // Shows the item; an item that may not spawn (a unique one already owned) removes the object.
-    void Setup(const ItemObject* item);
+    void Setup(const progress::ItemObject* item);
     void Nudge(engine::Vec2 force);
-    const ItemObject* GetItemObject() const { return itemObject; }
+    const progress::ItemObject* GetItemObject() const { return itemObject; }
     // Removes the object and hands over its item.
-    const ItemObject* Pickup();
+    const progress::ItemObject* Pickup();
 
     static void Describe(engine::TypeBuilder<ItemController>& t) {
         t.Field("itemObject", &ItemController::itemObject)

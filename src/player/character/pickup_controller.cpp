@@ -1,9 +1,9 @@
 #include "player/character/pickup_controller.h"
 
-#include "core/save_store.h"
-#include "diagnostics/debug_plus.h"
+#include "diagnostics/logging/debug_plus.h"
 #include "engine/render/particle_system.h"
-#include "player/player_manager.h"
+#include "player/progress/player_manager.h"
+#include "core/seams/persistence_save.h"
 
 namespace player::character {
 
@@ -14,9 +14,9 @@ void PickupController::Start() {
     if (sparklesPrefab)
         if (engine::GameObject* sparkles = engine::Instantiate(sparklesPrefab, gameObject()))
             if (auto* ps = sparkles->GetComponentInChildren<engine::render::ParticleSystem>(true)) ps->looping = false;
-    if (auto* feedback = gameObject()->GetComponentInChildren<DynamicSpriteController>(true)) feedback->Squash(squashAmount);
+    if (auto* feedback = gameObject()->GetComponentInChildren<progress::DynamicSpriteController>(true)) feedback->Squash(squashAmount);
 
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (heartIncrease > 0 && progress && progress->GetCurrentHealth() >= progress->GetMaxHealth()) {
         Pickup();
         return;
@@ -33,17 +33,17 @@ bool PickupController::Pickup() {
 
 void PickupSpawnerController::Start() {
     takenKey_ = TakenKey();
-    core::SaveStore* store = core::SaveStore::Current();
+    core::seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
     if (store && store->GetData(takenKey_, false, false)) {
         engine::GameObject::Destroy(gameObject());
         return;
     }
     if (identifier.empty())
-        diagnostics::DebugPlus::Log("pickup spawner \"" + gameObject()->Path() + "\" has no identifier; its pickup is remembered under \"" + takenKey_ + "\"",
-                                    diagnostics::LogTypeGame::Gameplay);
+        diagnostics::logging::DebugPlus::Log("pickup spawner \"" + gameObject()->Path() + "\" has no identifier; its pickup is remembered under \"" + takenKey_ + "\"",
+                                    diagnostics::logging::LogTypeGame::Gameplay);
     if (!pickupPrefab) {
-        diagnostics::DebugPlus::Log("pickup spawner \"" + gameObject()->Path() + "\" has no pickup template",
-                                    diagnostics::LogTypeGame::Gameplay);
+        diagnostics::logging::DebugPlus::Log("pickup spawner \"" + gameObject()->Path() + "\" has no pickup template",
+                                    diagnostics::logging::LogTypeGame::Gameplay);
         return;
     }
     pickupObject = engine::Instantiate(pickupPrefab, gameObject());
@@ -57,7 +57,7 @@ void PickupSpawnerController::Update() {
     engine::GameObject* p = pickupObject.Get();
     PickupController* pickup = pickup_.Get();
     if (p && !(pickup && pickup->IsTaken())) return;
-    if (core::SaveStore* store = core::SaveStore::Current()) store->SetData(takenKey_, true, false);
+    if (core::seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get()) store->SetData(takenKey_, true, false);
     pickupSpawned = false;
     engine::GameObject::Destroy(gameObject());
 }

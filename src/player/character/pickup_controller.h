@@ -8,8 +8,8 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/scene/template.h"
-#include "player/dynamic_sprite_controller.h"
-#include "player/item_object.h"
+#include "player/progress/dynamic_sprite_controller.h"
+#include "player/progress/item_object.h"
 
 namespace player::character {
 
@@ -20,7 +20,7 @@ public:
 
     int heartIncrease = 0;  // hearts
     int keyIncrease = 0;    // keys
-    const ItemObject* itemObjectNeededToSpawn = nullptr;
+    const progress::ItemObject* itemObjectNeededToSpawn = nullptr;
     const engine::Template* sparklesPrefab = nullptr;
 
     void Start() override;

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "combat/radioactive_aura_controller.h"
-#include "combat/flammable_controller.h"
-#include "core/game_manager.h"
-#include "core/manager_links.h"
-#include "core/save_store.h"
+#include "combat/life/radioactive_aura_controller.h"
+#include "combat/life/flammable_controller.h"
+#include "core/hub/game_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody2d.h"
@@ -15,20 +13,24 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
-#include "input/device_manager.h"
-#include "options/options_manager.h"
+#include "input/devices/device_manager.h"
+#include "ui/options/options_manager.h"
 #include "player/character/interaction_controller.h"
 #include "player/character/item_controller.h"
 #include "player/character/pickup_controller.h"
-#include "player/dynamic_sprite_controller.h"
-#include "player/player_manager.h"
-#include "player/trinket_object.h"
+#include "player/progress/dynamic_sprite_controller.h"
+#include "player/progress/player_manager.h"
+#include "player/progress/trinket_object.h"
+#include "core/seams/combat_hazards.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/core_popups.h"
+#include "core/seams/persistence_save.h"
+#include "core/seams/train_run.h"
+#include "core/seams/ui_popups.h"
 
 namespace player::character {
 
-SPROUT_REGISTER_RECORD(Prompt)
-SPROUT_REGISTER_RECORD(Toast)
-SPROUT_REGISTER_COMPONENT(PlayerController, combat::LifeBase)
+SPROUT_REGISTER_COMPONENT(PlayerController, combat::life::LifeBase)
 
 using engine::Vec2;
 using engine::Vec3;
@@ -46,15 +48,10 @@ Vec2 DeadZoned(Vec2 v) {
 
 bool IsZero(Vec2 v) { return v.x == 0 && v.y == 0; }
 
-bool TimeStopped(const core::GameManager* game) {
+bool TimeStopped(const core::hub::GameManager* game) {
     return game ? game->GetTimeStopped() : engine::Time::timeScale() != 1.0f;
 }
 }  // namespace
-
-bool Toast::GetAcknowledged() const {
-    core::SaveStore* store = core::SaveStore::Current();
-    return store && store->GetData(AcknowledgedKey(), false, false);
-}
 
 void PlayerController::Describe(engine::TypeBuilder<PlayerController>& t) {
     t.Field("swapSquashAmount", &PlayerController::swapSquashAmount)
@@ -112,14 +109,14 @@ void PlayerController::Describe(engine::TypeBuilder<PlayerController>& t) {
 }
 
 PlayerController* PlayerController::Connected() {
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     return progress ? dynamic_cast<PlayerController*>(progress->GetConnectedPlayer()) : nullptr;
 }
 
 // --- creation and first frame ------------------------------------------------
 
 void PlayerController::Awake() {
-    if (PlayerManager* progress = PlayerManager::Instance()) SetMaxHealth(progress->GetMaxHealth());
+    if (progress::PlayerManager* progress = progress::PlayerManager::Instance()) SetMaxHealth(progress->GetMaxHealth());
     LifeBase::Awake();
     animator_ = gameObject()->GetComponentInChildren<engine::anim::Animator>(true);
     if (auto* a = animator_.Get())
@@ -133,7 +130,7 @@ void PlayerController::Start() {
     facing = {1, 0};
     FindInventories();
     Subscribe();
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (progress) {
         if (progress->GetCurrentHealth() <= 0) progress->SetCurrentHealth(CurrentHealth());
         progress->ConnectPlayer(this);
@@ -146,30 +143,30 @@ void PlayerController::Start() {
         SetTrailGradient(true);
     }
     RefreshVisuals();
-    if (auto* dm = input::DeviceManager::Instance()) dm->SetImageTouchButtonControlInteract(tripSprite);
+    if (auto* dm = input::devices::DeviceManager::Instance()) dm->SetImageTouchButtonControlInteract(tripSprite);
 }
 
 void PlayerController::OnDestroy() { Unsubscribe(); }
 
 void PlayerController::FindInventories() {
-    PlayerManager* progress = PlayerManager::Instance();
-    activeInventory_ = progress ? progress->GetInventory(PlayerManager::kActiveInventory) : nullptr;
-    keyInventory_ = progress ? progress->GetInventory(PlayerManager::kKeyInventory) : nullptr;
-    hatInventory_ = progress ? progress->GetInventory(PlayerManager::kHatInventory) : nullptr;
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
+    activeInventory_ = progress ? progress->GetInventory(progress::PlayerManager::kActiveInventory) : nullptr;
+    keyInventory_ = progress ? progress->GetInventory(progress::PlayerManager::kKeyInventory) : nullptr;
+    hatInventory_ = progress ? progress->GetInventory(progress::PlayerManager::kHatInventory) : nullptr;
 }
 
 void PlayerController::Subscribe() {
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (!progress || subscribed_) return;
     subscribed_ = true;
-    for (Inventory& inventory : progress->GetInventories())
+    for (progress::Inventory& inventory : progress->GetInventories())
         if (inventory.Equippable)
             inventoryTokens_.emplace_back(&inventory, inventory.GetOnChangedEvent().Add([this] { RefreshVisuals(); }, this));
 }
 
 void PlayerController::Unsubscribe() {
     // The progress outlives every map; its inventories stay where they are.
-    if (PlayerManager::Instance())
+    if (progress::PlayerManager::Instance())
         for (auto& [inventory, token] : inventoryTokens_) inventory->GetOnChangedEvent().Remove(token);
     inventoryTokens_.clear();
     subscribed_ = false;
@@ -193,11 +190,11 @@ bool PlayerController::GetSleeping() const { return GetParam(kSleeping); }
 void PlayerController::Update() {
     LifeBase::Update();
     const float dt = engine::Time::deltaTime();
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
 
     UpdatePoison(dt);
 
-    auto* options = options::OptionsManager::Instance();
+    auto* options = ui::options::OptionsManager::Instance();
     if (options && options->GetGod() == 1) {
         Heal(999);
         god = true;
@@ -233,14 +230,14 @@ void PlayerController::Update() {
     bool pressed = false;
     if (CanMove()) {
         ReadInput();
-        auto* dm = input::DeviceManager::Instance();
+        auto* dm = input::devices::DeviceManager::Instance();
         pressed = dm && (dm->GetInteractAction() || dm->GetSwapAction() || dm->GetUseAction());
     }
     UpdateSleep(dt, pressed);
     UpdatePrompts();
 
     if (dead && !PopupOpen())
-        if (PlayerPopups* popups = PlayerPopups::Current()) popups->OpenDeath(deathPopupPrefab);
+        if (core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get()) popups->OpenDeath(deathPopupPrefab);
 
     if (!PopupOpen()) UpdateToasts();
     UpdateScared();
@@ -275,7 +272,7 @@ void PlayerController::UpdateFacingVisuals() {
 }
 
 void PlayerController::ReadInput() {
-    auto* dm = input::DeviceManager::Instance();
+    auto* dm = input::devices::DeviceManager::Instance();
     if (!dm) return;
     input = DeadZoned(dm->Move());
     inputAim = DeadZoned(dm->Aim());
@@ -290,15 +287,15 @@ void PlayerController::ReadInput() {
         inputAiming = true;
     }
 
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (progress && (dm->GetSwapAction() || dm->GetUseHeldRepeat())) progress->OpenCollections();
     if (dm->GetQuickSwapLeftAction()) Quickswap(false);
     if (dm->GetQuickSwapRightAction()) Quickswap(true);
 
     if (dm->GetUseAction() || inputAiming) {
-        const ItemObject* item = activeInventory_ ? activeInventory_->GetEquippedItem() : nullptr;
-        if (item && item->Kind() == ItemKind::Active) {
-            SetActiveItemObject(static_cast<const ActiveItemObject*>(item));
+        const progress::ItemObject* item = activeInventory_ ? activeInventory_->GetEquippedItem() : nullptr;
+        if (item && item->Kind() == progress::ItemKind::Active) {
+            SetActiveItemObject(static_cast<const progress::ActiveItemObject*>(item));
             UseTool(facing);
         }
     }
@@ -329,7 +326,7 @@ void PlayerController::UpdateSleep(float dt, bool pressedSomething) {
 }
 
 void PlayerController::UpdatePrompts() {
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (game && game->GetPaused()) {
         RefreshVisuals();
         timeFrozen = true;
@@ -344,7 +341,7 @@ void PlayerController::UpdatePrompts() {
         timeFrozen = false;
         changed = true;
     }
-    auto* dm = input::DeviceManager::Instance();
+    auto* dm = input::devices::DeviceManager::Instance();
     if (NextToInteractable()) {
         prompts_.push_back(&interactPrompt);
         if (!showingInteract) {
@@ -380,30 +377,30 @@ void PlayerController::UpdatePrompts() {
     }
     if (changed && !PopupOpen()) {
         promptsShown_ = true;
-        if (PromptDisplay* display = PromptDisplay::Current()) display->ShowPrompts(prompts_);
+        if (core::seams::PromptDisplay* display = core::base::Seam<core::seams::PromptDisplay>::Get()) display->ShowPrompts(prompts_);
     }
 }
 
-bool PlayerController::ShowToast(const Toast& toast) {
-    PlayerPopups* popups = PlayerPopups::Current();
+bool PlayerController::ShowToast(const core::seams::Toast& toast) {
+    core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get();
     return popups && popups->OpenToast(toastPopupPrefab, toast);
 }
 
 void PlayerController::UpdateToasts() {
     if (acknowledgedKeys_.empty()) {
         // Built once: these are read every frame while no popup is open.
-        for (const Toast* t : {&hatToast, &boardToast, &iiiToast, &godToast, &trainToast})
+        for (const core::seams::Toast* t : {&hatToast, &boardToast, &iiiToast, &godToast, &trainToast})
             acknowledgedKeys_.push_back(t->AcknowledgedKey());
     }
-    core::SaveStore* store = core::SaveStore::Current();
-    PlayerManager* progress = PlayerManager::Instance();
+    core::seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     auto acknowledged = [&](int i) { return store && store->GetData(acknowledgedKeys_[i], false, false); };
     // Cheap flags first: once acknowledged, no document is looked up any more.
     const bool iiiTorn = iiiUnlockedDocumentObject && progress && (!acknowledged(2) || !acknowledged(4)) &&
                          progress->GetDocumentRipped(iiiUnlockedDocumentObject);
 
     // When several are due, the last one due is shown; the others follow on later frames.
-    const Toast* due = nullptr;
+    const core::seams::Toast* due = nullptr;
     if (queueHatToast) due = &hatToast;
     if (!boardToastIdentifier.empty() && !acknowledged(1) && store && store->GetData(boardToastIdentifier, false, false))
         due = &boardToast;
@@ -427,7 +424,7 @@ void PlayerController::UpdateScared() {
 }
 
 bool PlayerController::PopupOpen() const {
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     return game && game->GetCurrentPopup() != nullptr;
 }
 
@@ -436,7 +433,7 @@ bool PlayerController::PopupOpen() const {
 void PlayerController::FixedUpdate() {
     LifeBase::FixedUpdate();
     float multiplier = 1;
-    if (PlayerTrinkets* t = PlayerTrinkets::Current(); t && t->Has(PlayerTrinket::Coffee))
+    if (core::seams::PlayerTrinkets* t = core::base::Seam<core::seams::PlayerTrinkets>::Get(); t && t->Has(core::seams::PlayerTrinket::Coffee))
         multiplier = t->GetCoffeeSpeedMultiplier();
     Move(input, multiplier);
 }
@@ -451,7 +448,7 @@ void PlayerController::OnTriggerStay2D(engine::physics::Collider& other) {
         if (!item)
             if (auto* rb = other.attachedRigidbody()) item = rb->GetComponent<ItemController>();
         if (item)
-            if (const ItemObject* given = item->Pickup()) PickupItem(given, true);
+            if (const progress::ItemObject* given = item->Pickup()) PickupItem(given, true);
     } else if (object->CompareTag("Pickup")) {
         auto* pickup = object->GetComponent<PickupController>();
         if (!pickup)
@@ -463,7 +460,7 @@ void PlayerController::OnTriggerStay2D(engine::physics::Collider& other) {
             taken = true;
         }
         if (pickup->GetPickupKeyIncrease() != 0) {
-            if (PlayerManager* progress = PlayerManager::Instance())
+            if (progress::PlayerManager* progress = progress::PlayerManager::Instance())
                 progress->AddInventoryKeys(pickup->GetPickupKeyIncrease());
             taken = true;
         }
@@ -475,7 +472,7 @@ void PlayerController::OnTriggerStay2D(engine::physics::Collider& other) {
 
 void PlayerController::CurrentHealth(int value) {
     if (value < currentHealthLocal)
-        if (auto* dm = input::DeviceManager::Instance()) dm->Vibration((currentHealthLocal - value) / 4, 0.1f);
+        if (auto* dm = input::devices::DeviceManager::Instance()) dm->Vibration((currentHealthLocal - value) / 4, 0.1f);
     currentHealthLocal = value;
 }
 
@@ -485,7 +482,7 @@ void PlayerController::Heal(int amount) {
 }
 
 void PlayerController::HealHearts(int amount) {
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     Heal(amount * (progress ? progress->GetHealthPerHeart() : 4));
 }
 
@@ -496,14 +493,14 @@ void PlayerController::SetMaxHealthAndHeal(int maxHealth) {
 }
 
 void PlayerController::UpdateManagerHealth() {
-    if (PlayerManager* progress = PlayerManager::Instance()) progress->SetCurrentHealth(CurrentHealth());
+    if (progress::PlayerManager* progress = progress::PlayerManager::Instance()) progress->SetCurrentHealth(CurrentHealth());
 }
 
 bool PlayerController::TakeDamage(const std::string& tag, int amount, Vec2 knockback, bool hitstun, bool canKill) {
     const bool accepted = LifeBase::TakeDamage(tag, amount, knockback, hitstun, canKill);
     if (accepted) {
         UpdateManagerHealth();
-        if (auto* game = core::GameManager::Instance()) game->CameraShake(hurtScreenShakeAmount);
+        if (auto* game = core::hub::GameManager::Instance()) game->CameraShake(hurtScreenShakeAmount);
         StopKicking();
         if (!stunResistant) tripTimer = 0;
     }
@@ -532,11 +529,11 @@ void PlayerController::Die() {
 // --- actions ---------------------------------------------------------------------
 
 bool PlayerController::CanMove() const {
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (progress ? progress->GetDead() : dead) return false;
     if (scaredOfObject.Get() || stunned || kicking || knocked || UsingTool()) return false;
-    if (core::SceneLoader::IsLoadingNow()) return false;
-    core::GameManager* game = core::GameManager::Instance();
+    if (core::seams::IsSceneLoading()) return false;
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (TimeStopped(game)) return false;
     if (game && (game->GetTimeStoppedByObject() || game->GetPaused())) return false;
     if (GetParam(kTripping)) return false;
@@ -548,15 +545,15 @@ void PlayerController::Trip() {
     tripTimer = tripCooldown;
     SetParam(kTripping, true);
     if (auto* feedback = GetDynamicSpriteController()) feedback->Stretch(swapSquashAmount);
-    const float wings = PlayerTrinkets::Holds(PlayerTrinket::FairyWings) ? 2.0f : 1.0f;
+    const float wings = core::seams::HoldsTrinket(core::seams::PlayerTrinket::FairyWings) ? 2.0f : 1.0f;
     if (auto* rb = GetRB2D()) rb->AddForce(facing * (tripForce * wings), engine::physics::ForceMode2D::Force);
     if (auto* trail = trailRenderer.Get()) trail->emitting = true;
     tripAudio.Play();
     NukeTool();
     if (auto* f = GetFlammableController()) f->PutOutFire();
-    if (PlayerTrinkets* t = PlayerTrinkets::Current(); t && t->Has(PlayerTrinket::BullHorns)) {
+    if (core::seams::PlayerTrinkets* t = core::base::Seam<core::seams::PlayerTrinkets>::Get(); t && t->Has(core::seams::PlayerTrinket::BullHorns)) {
         // The modifier is applied here, once; contact damage adds none of its own.
-        auto* options = options::OptionsManager::Instance();
+        auto* options = ui::options::OptionsManager::Instance();
         SetContactDamageValues(t->GetBullHornsDamage() * (options ? options->GetDamageModifier() : 1),
                                t->GetBullHornsKnockback());
         stunResistant = true;
@@ -569,7 +566,7 @@ void PlayerController::Kick() {
     SetParam(kKicking, true);
     input = {};
     Invoke([this] { StopKicking(); }, kickTime, kStopKicking);
-    if (auto* game = core::GameManager::Instance()) game->CameraShake(kickScreenShakeAmount);
+    if (auto* game = core::hub::GameManager::Instance()) game->CameraShake(kickScreenShakeAmount);
     if (auto* feedback = GetDynamicSpriteController()) feedback->Stretch(swapSquashAmount);
 }
 
@@ -602,7 +599,7 @@ void PlayerController::EntryWalk(Vec2 direction) {
 }
 
 bool PlayerController::NextToInteractable() const {
-    core::GameManager* game = core::GameManager::Instance();
+    core::hub::GameManager* game = core::hub::GameManager::Instance();
     engine::GameObject* focus = nullptr;
     if (game && game->CheckIfCameraExists()) {
         focus = game->CameraGetSecondaryFocus();
@@ -614,7 +611,7 @@ bool PlayerController::NextToInteractable() const {
 }
 
 bool PlayerController::Quickswap(bool right) {
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     const bool swapped = progress && progress->Quickswap(right);
     if (swapped) {
         if (auto* feedback = GetDynamicSpriteController()) feedback->Squash(swapSquashAmount);
@@ -624,34 +621,34 @@ bool PlayerController::Quickswap(bool right) {
     return swapped;
 }
 
-void PlayerController::PickupItem(const ItemObject* item, bool effect) {
+void PlayerController::PickupItem(const progress::ItemObject* item, bool effect) {
     if (!item) return;
-    PlayerManager* progress = PlayerManager::Instance();
+    progress::PlayerManager* progress = progress::PlayerManager::Instance();
     if (progress) progress->InventoryAddItem(item);
     item->Pickup();
     if (item == itemToMakeRadioactive) {
         if (auto* aura = GetRadioactiveAuraController()) aura->Open(false);
         SetTrailGradient(true);
     }
-    if (item->Kind() == ItemKind::Hat && !hatToast.GetAcknowledged()) queueHatToast = true;
+    if (item->Kind() == progress::ItemKind::Hat && !hatToast.GetAcknowledged()) queueHatToast = true;
     NukeTool();
     if (effect && !PopupOpen())
-        if (PlayerPopups* popups = PlayerPopups::Current()) popups->OpenGetItem(getItemPopupPrefab, item);
+        if (core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get()) popups->OpenGetItem(getItemPopupPrefab, item);
     RefreshVisuals();
 }
 
-void PlayerController::UnlockTrinket(const TrinketObject* trinket) {
+void PlayerController::UnlockTrinket(const progress::TrinketObject* trinket) {
     if (!trinket) return;
     trinket->Unlock();
     if (!PopupOpen())
-        if (PlayerPopups* popups = PlayerPopups::Current()) popups->OpenGetTrinket(getItemPopupPrefab, trinket);
+        if (core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get()) popups->OpenGetTrinket(getItemPopupPrefab, trinket);
     RefreshVisuals();
 }
 
 void PlayerController::RefreshVisuals() {
     if (!activeInventory_) FindInventories();  // before the first frame (a pickup during creation)
-    const ItemObject* equipped = activeInventory_ ? activeInventory_->GetEquippedItem() : nullptr;
-    SetActiveItemObject(equipped && equipped->Kind() == ItemKind::Active ? static_cast<const ActiveItemObject*>(equipped)
+    const progress::ItemObject* equipped = activeInventory_ ? activeInventory_->GetEquippedItem() : nullptr;
+    SetActiveItemObject(equipped && equipped->Kind() == progress::ItemKind::Active ? static_cast<const progress::ActiveItemObject*>(equipped)
                                                                           : nullptr);
 
     auto* hatLayer = hatSpriteRenderer.Get();
@@ -663,9 +660,9 @@ void PlayerController::RefreshVisuals() {
     }
     if (overlayLayer) overlayLayer->sprite = nullptr;
     if (hair) hair->SetEnabled(true);
-    const ItemObject* worn = hatInventory_ ? hatInventory_->GetEquippedItem() : nullptr;
-    if (worn && worn->Kind() == ItemKind::Hat) {
-        const auto* hat = static_cast<const HatItemObject*>(worn);
+    const progress::ItemObject* worn = hatInventory_ ? hatInventory_->GetEquippedItem() : nullptr;
+    if (worn && worn->Kind() == progress::ItemKind::Hat) {
+        const auto* hat = static_cast<const progress::HatItemObject*>(worn);
         if (hat->OverlayHat) {
             if (overlayLayer) overlayLayer->sprite = hat->Sprite;
         } else if (hatLayer) {
@@ -678,10 +675,10 @@ void PlayerController::RefreshVisuals() {
     auto spawnCompanion = [this](engine::Ref<engine::GameObject>& slot, const engine::Template* prefab) {
         if (slot.Get() || !prefab) return;
         slot = engine::Instantiate(prefab, transform().Position(), {}, gameObject()->parent());
-        if (auto* c = combat::FindInterface<PlayerCompanion>(slot.Get())) c->SetFollowTarget(gameObject());
+        if (auto* c = core::base::FindOn<core::seams::PlayerCompanion>(slot.Get())) c->SetFollowTarget(gameObject());
     };
-    if (PlayerTrinkets::Holds(PlayerTrinket::Sawblade)) spawnCompanion(sawblade, sawbladePrefab);
-    if (PlayerTrinkets::Holds(PlayerTrinket::ArmedDrone)) spawnCompanion(drone, armedDronePrefab);
+    if (core::seams::HoldsTrinket(core::seams::PlayerTrinket::Sawblade)) spawnCompanion(sawblade, sawbladePrefab);
+    if (core::seams::HoldsTrinket(core::seams::PlayerTrinket::ArmedDrone)) spawnCompanion(drone, armedDronePrefab);
 }
 
 void PlayerController::ResetTrail() {

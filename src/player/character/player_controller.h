@@ -8,19 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "audio/fmod_audio.h"
-#include "combat/combat_links.h"
-#include "combat/life_base.h"
-#include "core/maps/player_arrival.h"
+#include "audio/fmod/fmod_audio.h"
+#include "combat/life/life_base.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/render/gradient.h"
 #include "engine/scene/template.h"
-#include "player/character/character_links.h"
-#include "player/document_object.h"
-#include "player/inventory.h"
-#include "player/item_object.h"
-#include "player/player_links.h"
+#include "player/progress/document_object.h"
+#include "player/progress/inventory.h"
+#include "player/progress/item_object.h"
+#include "core/seams/core_popups.h"
+#include "core/seams/player_character.h"
+#include "core/seams/ui_popups.h"
 
 namespace engine {
 namespace anim {
@@ -35,10 +34,10 @@ class TrailRenderer;
 
 namespace player::character {
 
-class PlayerController : public combat::LifeBase,
-                         public player::PlayerCharacter,
-                         public combat::Poisonable,
-                         public core::maps::PlayerArrival {
+class PlayerController : public combat::life::LifeBase,
+                         public core::seams::PlayerCharacter,
+                         public core::seams::Poisonable,
+                         public core::seams::PlayerArrival {
     SPROUT_COMPONENT(PlayerController)
 public:
     // --- settings ---
@@ -47,22 +46,22 @@ public:
     float sleepTime = 2.5f;
     float kickTime = 0.5f;
     float kickScreenShakeAmount = 0;
-    const ItemObject* itemToMakeRadioactive = nullptr;
+    const progress::ItemObject* itemToMakeRadioactive = nullptr;
     float tripForce = 69;
     float tripCooldown = 1;
     float tripTimerAllowMovementMin = 1;
     engine::render::Gradient tripTrailGradientNormal, tripTrailGradientRadioactive;
     std::string boardToastIdentifier;
-    const DocumentObject* iiiUnlockedDocumentObject = nullptr;
+    const progress::DocumentObject* iiiUnlockedDocumentObject = nullptr;
     engine::Color poisonTint = engine::Color::White();
     float poisonTime = 1;
     float poisonTickTime = 0.25f;
     int poisonDamage = 2;
-    Prompt interactPrompt, tripPrompt, attackPrompt, swapPrompt;
+    core::seams::Prompt interactPrompt, tripPrompt, attackPrompt, swapPrompt;
     const engine::render::Sprite* interactSprite = nullptr;
     const engine::render::Sprite* tripSprite = nullptr;
-    Toast hatToast, boardToast, iiiToast, godToast, trainToast;
-    audio::FMODAudio stepAudio, tripAudio, swapAudio;
+    core::seams::Toast hatToast, boardToast, iiiToast, godToast, trainToast;
+    audio::fmod::FMODAudio stepAudio, tripAudio, swapAudio;
     const engine::Template* deathPopupPrefab = nullptr;
     const engine::Template* getItemPopupPrefab = nullptr;
     const engine::Template* toastPopupPrefab = nullptr;
@@ -119,8 +118,8 @@ public:
     void EntryWalk(engine::Vec2 direction) override;
 
     // --- operations ---
-    void PickupItem(const ItemObject* item, bool effect);
-    void UnlockTrinket(const TrinketObject* trinket);
+    void PickupItem(const progress::ItemObject* item, bool effect);
+    void UnlockTrinket(const progress::TrinketObject* trinket);
     bool Quickswap(bool right);
     void RefreshVisuals();
     void HealHearts(int amount);
@@ -166,7 +165,7 @@ private:
     void UpdateScared();
     void SetTrailGradient(bool radioactive);
     bool PopupOpen() const;
-    bool ShowToast(const Toast& toast);
+    bool ShowToast(const core::seams::Toast& toast);
     void Subscribe();
     void Unsubscribe();
 
@@ -177,13 +176,13 @@ private:
     bool promptsShown_ = false;
     bool subscribed_ = false;
     std::vector<std::string> acknowledgedKeys_;  // of the five toasts, in field order
-    std::vector<std::pair<Inventory*, engine::ListenerToken>> inventoryTokens_;
+    std::vector<std::pair<progress::Inventory*, engine::ListenerToken>> inventoryTokens_;
     // Looked up once: the progress and its inventories outlive every map.
-    Inventory* activeInventory_ = nullptr;
-    Inventory* keyInventory_ = nullptr;
-    Inventory* hatInventory_ = nullptr;
+    progress::Inventory* activeInventory_ = nullptr;
+    progress::Inventory* keyInventory_ = nullptr;
+    progress::Inventory* hatInventory_ = nullptr;
     void FindInventories();
-    std::vector<const Prompt*> prompts_;  // reused every frame
+    std::vector<const core::seams::Prompt*> prompts_;  // reused every frame
     engine::Ref<engine::GameObject> cloudy_;
 };
 

@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-#include "combat/combat_links.h"
-#include "combat/life_base.h"
-#include "core/game_manager.h"
+#include "combat/life/life_base.h"
+#include "core/hub/game_manager.h"
 #include "engine/physics/colliders.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/template.h"
-#include "options/options_manager.h"
-#include "player/character/character_links.h"
+#include "ui/options/options_manager.h"
+#include "core/seams/combat_hazards.h"
+#include "core/seams/player_character.h"
+#include "core/seams/train_run.h"
 
 namespace player::character {
 
@@ -28,7 +29,7 @@ void ToolController::Awake() {
     if (auto* c = collider_.Get()) c->SetEnabled(false);
 }
 
-void ToolController::Setup(const ToolProperties& properties, engine::Vec2 impulse, const std::string& tag,
+void ToolController::Setup(const progress::ToolProperties& properties, engine::Vec2 impulse, const std::string& tag,
                            engine::GameObject* thrower) {
     toolProperties = &properties;
     thrower_ = thrower;
@@ -45,7 +46,7 @@ void ToolController::Setup(const ToolProperties& properties, engine::Vec2 impuls
     }
     properties.Audio.Play();
     if (const engine::Template* bullet = properties.bulletPrefab) {
-        if (properties.acidBulletPrefab && PlayerTrinkets::Holds(PlayerTrinket::Acid)) bullet = properties.acidBulletPrefab;
+        if (properties.acidBulletPrefab && core::seams::HoldsTrinket(core::seams::PlayerTrinket::Acid)) bullet = properties.acidBulletPrefab;
         engine::Vec3 at = transform().Position();
         if (properties.BulletSpawnsOnParent && thrower) at = thrower->transform().Position();
         engine::Instantiate(bullet, at, transform().EulerAngles());
@@ -64,7 +65,7 @@ void ToolController::Die() { engine::GameObject::Destroy(gameObject()); }
 int ToolController::GetDamage() const {
     if (!toolProperties) return 0;
     if (gameObject()->CompareTag("Player")) {
-        auto* options = options::OptionsManager::Instance();
+        auto* options = ui::options::OptionsManager::Instance();
         return toolProperties->Damage * (options ? options->GetDamageModifier() : 1);
     }
     return static_cast<int>(std::ceil(damageMultiplier * static_cast<float>(toolProperties->Damage)));
@@ -74,19 +75,19 @@ void ToolController::OnTriggerEnter2D(engine::physics::Collider& other) {
     if (!toolProperties) return;
     engine::GameObject* target = other.gameObject();
     // The living thing is on the collider's object or on the body it hangs on.
-    combat::LifeBase* life = target->GetComponent<combat::LifeBase>();
+    combat::life::LifeBase* life = target->GetComponent<combat::life::LifeBase>();
     if (!life)
-        if (Rigidbody2D* rb = other.attachedRigidbody()) life = rb->GetComponent<combat::LifeBase>();
+        if (Rigidbody2D* rb = other.attachedRigidbody()) life = rb->GetComponent<combat::life::LifeBase>();
     engine::GameObject* lifeObject = life ? life->gameObject() : target;
     if (life && !lifeObject->CompareTag(gameObject()->tag()) && toolProperties->Damage > 0) {
         engine::Vec2 direction = (lifeObject->transform().Position() - transform().Position()).xy().Normalized();
         if (life->TakeDamage(gameObject()->tag(), GetDamage(), direction * toolProperties->Knockback, true, true)) {
             if (poisonous)
-                if (auto* p = combat::FindInterface<combat::Poisonable>(lifeObject)) p->Poison();
-            if (auto* game = core::GameManager::Instance()) game->CameraShake(toolProperties->ShakeAmount);
+                if (auto* p = core::base::FindOn<core::seams::Poisonable>(lifeObject)) p->Poison();
+            if (auto* game = core::hub::GameManager::Instance()) game->CameraShake(toolProperties->ShakeAmount);
         }
     }
-    if (auto* d = combat::FindInterface<Destroyable>(lifeObject)) d->Hit(false, toolProperties->Damage);
+    if (auto* d = core::base::FindOn<core::seams::Destroyable>(lifeObject)) d->Hit(false, toolProperties->Damage);
 }
 
 void ToolController::HashState(engine::StateHasher& hasher) const {

@@ -4,11 +4,11 @@
 // and hurts each living thing of another tag once, on first touch.
 #include <string>
 
-#include "combat/tool_seam.h"
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
-#include "player/item_object.h"
+#include "player/progress/item_object.h"
+#include "core/seams/player_character.h"
 
 namespace engine {
 namespace physics {
@@ -22,24 +22,24 @@ class SpriteRenderer;
 
 namespace player::character {
 
-class ToolController : public engine::Component, public combat::ThrownTool {
+class ToolController : public engine::Component, public core::seams::ThrownTool {
     SPROUT_COMPONENT(ToolController)
 public:
     // --- settings and state ---
-    const ToolProperties* toolProperties = nullptr;  // the thrower's item's, set by Setup
+    const progress::ToolProperties* toolProperties = nullptr;  // the thrower's item's, set by Setup
     float damageMultiplier = 1;
     bool poisonous = false;
 
     void Awake() override;
     void OnTriggerEnter2D(engine::physics::Collider& other) override;
 
-    void Setup(const ToolProperties& properties, engine::Vec2 impulse, const std::string& tag,
+    void Setup(const progress::ToolProperties& properties, engine::Vec2 impulse, const std::string& tag,
                engine::GameObject* thrower) override;
     void SetEliteValues(float multiplier, engine::Color tint, float scaleMultiplier, bool poison) override;
     void Die() override;
 
     bool GetPries() const { return toolProperties && toolProperties->Pries; }
-    const ToolProperties* GetToolProperties() const { return toolProperties; }
+    const progress::ToolProperties* GetToolProperties() const { return toolProperties; }
     // A player's tool: Damage × the options' damage modifier; otherwise ceiling(multiplier × Damage).
     int GetDamage() const;
     engine::GameObject* GetThrower() const { return thrower_.Get(); }

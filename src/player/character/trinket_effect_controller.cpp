@@ -2,7 +2,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
-#include "player/trinket_object.h"
+#include "player/progress/trinket_object.h"
 
 namespace player::character {
 
@@ -14,7 +14,7 @@ void TrinketEffectController::Awake() {
     sprite_ = gameObject()->GetComponentInChildren<engine::render::SpriteRenderer>(true);
 }
 
-void TrinketEffectController::Setup(const player::TrinketObject* trinket) {
+void TrinketEffectController::Setup(const player::progress::TrinketObject* trinket) {
     auto* sprite = sprite_.Get();
     if (!sprite) {
         engine::GameObject::Destroy(gameObject());

@@ -1,11 +1,11 @@
 #pragma once
 // TrinketEffectController: the short picture of a train trinket that rises
 // and fades above a living thing when the trinket takes effect.
-#include "combat/combat_links.h"
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
+#include "core/seams/player_character.h"
 
 namespace engine::render {
 class SpriteRenderer;
@@ -13,7 +13,7 @@ class SpriteRenderer;
 
 namespace player::character {
 
-class TrinketEffectController : public engine::Component, public combat::TrinketEffect {
+class TrinketEffectController : public engine::Component, public core::seams::TrinketEffect {
     SPROUT_COMPONENT(TrinketEffectController)
 public:
     engine::tween::Ease ease = engine::tween::Ease::OutQuad;
@@ -21,7 +21,7 @@ public:
     float offsetY = 0.5f;
 
     void Awake() override;
-    void Setup(const player::TrinketObject* trinket) override;
+    void Setup(const player::progress::TrinketObject* trinket) override;
 
     static void Describe(engine::TypeBuilder<TrinketEffectController>& t) {
         t.Field("ease", &TrinketEffectController::ease)

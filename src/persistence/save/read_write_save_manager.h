@@ -1,0 +1,148 @@
+#pragma once
+// ReadWriteSaveManager: the player's whole progress as one flat set of named
+// values of four kinds (bool, 32-bit int, 32-bit float, string), kept in the
+// save file "data.dat" in the player's data folder.
+//
+// The working set is four lists in the order records were first added (the
+// file keeps that order); a name occurs once per kind and may exist once in
+// each kind. Beside each list an index by name makes a lookup O(1). Records
+// read from a file are kept exactly, nulls included, so a read followed by a
+// write changes nothing but the write counter; lookups skip null records.
+//
+// Writes are crash-safe: the container is serialized in memory and replaces
+// the file through a temporary (engine::files::WriteAtomic). A failed write
+// leaves the old file, logs an error and counts as no write at all. A file
+// that cannot be read is moved aside (data.dat.damaged, the three newest
+// kept) before the store is wiped.
+//
+// The cloud saved game mirrors every write; that half is not built yet and
+// its three calls (open, read, write) are hooks that do nothing.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/singleton.h"
+#include "engine/object/event.h"
+#include "engine/object/field_traits.h"
+#include "persistence/save/record_index.h"
+#include "persistence/save/save_records.h"
+#include "core/seams/persistence_save.h"
+
+namespace persistence::save {
+
+class ReadWriteSaveManager : public core::base::Singleton<ReadWriteSaveManager>, public core::seams::SaveStore {
+    SPROUT_COMPONENT(ReadWriteSaveManager)
+public:
+    // Raised after every completed local write (the saving indicator listens).
+    engine::Event<> OnWrite;
+    // Raised when the cloud saved game was opened / read (cloud half).
+    engine::Event<> CloudOpenEvt, CloudReadEvt;
+
+    static constexpr float AUTOSAVE_TIME = 30.0f;
+    static constexpr int kDamagedCopiesKept = 3;
+
+    // --- settings ---
+    std::int32_t version = 1;   // current data version; older files are wiped
+    std::string fileName = "data";
+
+    // --- state ---
+    std::string path;  // the save file; "" when there is no data folder (memory only)
+    DataContainer dataContainer;       // last read from or written to the file
+    DataContainer dataContainerCloud;  // last read from the cloud
+    float autosaveTimer = 0;           // unscaled seconds before an automatic save may go through
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- typed access ---
+    using core::seams::SaveStore::GetData;
+    using core::seams::SaveStore::SetData;
+    bool GetData(std::string_view name, bool fallback, bool saveFallback) override;
+    std::int32_t GetData(std::string_view name, std::int32_t fallback, bool saveFallback) override;
+    float GetData(std::string_view name, float fallback, bool saveFallback) override;
+    std::string GetData(std::string_view name, const std::string& fallback, bool saveFallback) override;
+    void SetData(std::string_view name, bool value, bool save) override;
+    void SetData(std::string_view name, std::int32_t value, bool save) override;
+    void SetData(std::string_view name, float value, bool save) override;
+    void SetData(std::string_view name, const std::string& value, bool save) override;
+    // Every integer record whose name begins with `prefix`, in list order.
+    std::vector<DataInt> GetDataIntArray(std::string_view prefix) const;
+
+    // --- whole store ---
+    void Read();
+    void Write(bool autosave) override;
+    void Wipe();
+    void ArrayToList(const DataContainer& container);
+    void ListToArray();
+
+    // The working set (read-only; change it through SetData).
+    const RecordArray<DataBool>& Bools() const { return bools_.records; }
+    const RecordArray<DataInt>& Ints() const { return ints_.records; }
+    const RecordArray<DataFloat>& Floats() const { return floats_.records; }
+    const RecordArray<DataString>& Strings() const { return strings_.records; }
+
+    // The folder the save file goes to: the runtime's data folder unless set
+    // (before the manager is created) by a test or tool.
+    static void SetDataFolderOverride(std::optional<std::string> folder) { DataFolderOverride() = std::move(folder); }
+
+    static void Describe(engine::TypeBuilder<ReadWriteSaveManager>& t) {
+        t.Field("version", &ReadWriteSaveManager::version)
+            .Field("fileName", &ReadWriteSaveManager::fileName)
+            .Method("Read", &ReadWriteSaveManager::Read)
+            .Method("Write", &ReadWriteSaveManager::Write)
+            .Method("Wipe", &ReadWriteSaveManager::Wipe);
+    }
+
+private:
+    // One kind's records and the index of their names.
+    template <class Record>
+    struct RecordList {
+        RecordArray<Record> records;
+        RecordIndex<Record> index;
+
+        Record* Find(std::string_view name) {
+            const std::uint32_t at = index.Find(name, records);
+            return at == RecordIndex<Record>::kNone ? nullptr : &*records[at];
+        }
+        void Assign(const std::optional<RecordArray<Record>>& from) {
+            if (from) records = *from;
+            else records.clear();
+            index.Rebuild(records);
+        }
+        void Append(Record record) {
+            records.emplace_back(std::move(record));
+            index.Add(static_cast<std::uint32_t>(records.size() - 1), records);
+        }
+    };
+
+    template <class Record, class V>
+    V Get(RecordList<Record>& list, std::string_view name, V fallback, bool saveFallback);
+    template <class Record, class V>
+    void Set(RecordList<Record>& list, std::string_view name, V value, bool save, const char* kind);
+
+    // Write, telling whether the file was written.
+    bool WriteFile(bool autosave);
+    void MoveDamagedFileAside();
+
+    // Cloud half, not built yet: each does nothing.
+    void CloudOpenSavedGame() {}
+    void CloudReadSavedGame() {}
+    void CloudWriteSavedGame(const DataContainer& /*container*/) {}
+
+    static std::optional<std::string>& DataFolderOverride() {
+        static std::optional<std::string> folder;
+        return folder;
+    }
+
+    RecordList<DataBool> bools_;
+    RecordList<DataInt> ints_;
+    RecordList<DataFloat> floats_;
+    RecordList<DataString> strings_;
+    std::vector<std::uint8_t> buffer_;  // serialized container, reused by every write
+    bool readingAfterWipe_ = false;     // a wipe's own read is running: no further wipe reads
+};
+
+}  // namespace persistence::save

@@ -1,5 +1,0 @@
-#include "player/elite_object.h"
-
-namespace player {
-SPROUT_REGISTER_ASSET(EliteObject, engine::Asset)
-}  // namespace player
