@@ -18,9 +18,9 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
-#include "ui/options/options_manager.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/progress/dynamic_sprite_controller.h"
+#include "ui/options/options_manager.h"
 
 namespace {
 

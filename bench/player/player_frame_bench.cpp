@@ -9,6 +9,7 @@
 
 #include "audio/fmod/fmod_manager.h"
 #include "core/hub/game_manager.h"
+#include "core/seams/player_character.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/log.h"
@@ -16,10 +17,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
-#include "ui/options/options_manager.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/player_character.h"
+#include "ui/options/options_manager.h"
 
 namespace {
 

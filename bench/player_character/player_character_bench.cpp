@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "headless_devices.h"
 #include "combat/life/life_base.h"
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
@@ -44,12 +43,13 @@
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween_system.h"
+#include "headless_devices.h"
 #include "input/devices/device_manager.h"
-#include "ui/options/options_manager.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/dynamic_sprite_controller.h"
 #include "player/progress/player_manager.h"
+#include "ui/options/options_manager.h"
 
 
 namespace {

@@ -32,6 +32,7 @@
 #include "core/hub/game_manager.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
+#include "core/seams/core_maps.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -40,11 +41,10 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/template.h"
-#include "ui/options/options_manager.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/item_object.h"
-#include "core/seams/core_maps.h"
+#include "ui/options/options_manager.h"
 
 
 namespace {

@@ -21,6 +21,7 @@
 
 #include "app/host/game_host.h"
 #include "core/hub/game_manager.h"
+#include "core/seams/core_maps.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -30,7 +31,6 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/core_maps.h"
 
 namespace {
 

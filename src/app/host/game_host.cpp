@@ -10,18 +10,18 @@
 #include "engine/anim/animator_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
-#include "engine/net/web_client.h"
 #include "engine/maps/maps.h"
+#include "engine/net/web_client.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/template.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
-#include "engine/base/log.h"
-#include "engine/scene/asset.h"
-#include "engine/scene/template.h"
 
 namespace app {
 

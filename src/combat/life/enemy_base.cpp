@@ -5,18 +5,18 @@
 #include <unordered_set>
 
 #include "core/hub/game_manager.h"
-#include "engine/base/log.h"
-#include "engine/i18n/localization.h"
-#include "engine/runtime/state_hash.h"
-#include "engine/time/random.h"
-#include "engine/time/time.h"
-#include "player/progress/player_manager.h"
 #include "core/seams/combat_bosses.h"
 #include "core/seams/combat_hazards.h"
 #include "core/seams/persistence_save.h"
 #include "core/seams/player_character.h"
 #include "core/seams/train_run.h"
 #include "core/seams/ui_popups.h"
+#include "engine/base/log.h"
+#include "engine/i18n/localization.h"
+#include "engine/runtime/state_hash.h"
+#include "engine/time/random.h"
+#include "engine/time/time.h"
+#include "player/progress/player_manager.h"
 
 namespace combat::life {
 

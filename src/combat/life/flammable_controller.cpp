@@ -1,10 +1,10 @@
 #include "combat/life/flammable_controller.h"
 
 #include "combat/life/life_base.h"
-#include "engine/base/log.h"
-#include "player/progress/item_object.h"
 #include "core/seams/combat_hazards.h"
 #include "core/seams/player_crops.h"
+#include "engine/base/log.h"
+#include "player/progress/item_object.h"
 
 namespace combat::life {
 

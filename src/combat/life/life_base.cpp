@@ -5,21 +5,21 @@
 
 #include "combat/life/flammable_controller.h"
 #include "combat/life/radioactive_aura_controller.h"
+#include "core/seams/player_character.h"
+#include "core/seams/train_run.h"
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "input/devices/device_manager.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
+#include "input/devices/device_manager.h"
 #include "player/progress/dynamic_sprite_controller.h"
 #include "player/progress/item_object.h"
 #include "player/progress/player_manager.h"
 #include "player/progress/trinket_object.h"
-#include "core/seams/player_character.h"
-#include "core/seams/train_run.h"
 
 namespace combat::life {
 

@@ -14,17 +14,17 @@
 #include "audio/fmod/fmod_audio.h"
 #include "combat/life/flammable_controller.h"
 #include "combat/life/radioactive_aura_controller.h"
+#include "core/seams/player_character.h"
+#include "engine/anim/animator.h"
 #include "engine/base/math.h"
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/game_object.h"
-#include "engine/anim/animator.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/template.h"
 #include "player/progress/dynamic_sprite_controller.h"
 #include "player/progress/item_object.h"
-#include "core/seams/player_character.h"
 
 namespace player::progress {
 class TrinketObject;

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/i18n/localization.h"
-#include "engine/runtime/state_hash.h"
-#include "engine/time/time.h"
 #include "core/seams/core_camera.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/core_popups.h"
@@ -14,6 +11,9 @@
 #include "core/seams/platform_achievements.h"
 #include "core/seams/player_progress.h"
 #include "core/seams/ui_hud.h"
+#include "engine/i18n/localization.h"
+#include "engine/runtime/state_hash.h"
+#include "engine/time/time.h"
 
 namespace core::hub {
 

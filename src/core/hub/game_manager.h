@@ -17,15 +17,15 @@
 
 #include "audio/fmod/fmod_audio.h"
 #include "core/base/link.h"
-#include "core/hub/map_object.h"
 #include "core/base/singleton.h"
-#include "engine/object/event.h"
-#include "engine/object/field_traits.h"
-#include "persistence/prefs/subscription_prefs.h"
+#include "core/hub/map_object.h"
 #include "core/seams/core_camera.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/core_popups.h"
 #include "core/seams/ui_hud.h"
+#include "engine/object/event.h"
+#include "engine/object/field_traits.h"
+#include "persistence/prefs/subscription_prefs.h"
 
 namespace core::hub {
 

@@ -1,7 +1,7 @@
 #include "core/hub/map_object.h"
 
-#include "engine/i18n/localization.h"
 #include "core/seams/persistence_save.h"
+#include "engine/i18n/localization.h"
 
 namespace core::hub {
 

@@ -2,6 +2,10 @@
 
 #include "core/hub/game_manager.h"
 #include "core/maps/spawners.h"
+#include "core/seams/combat_hazards.h"
+#include "core/seams/persistence_save.h"
+#include "core/seams/player_character.h"
+#include "core/seams/train_run.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
@@ -11,10 +15,6 @@
 #include "engine/scene/template.h"
 #include "player/progress/item_object.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/combat_hazards.h"
-#include "core/seams/persistence_save.h"
-#include "core/seams/player_character.h"
-#include "core/seams/train_run.h"
 
 namespace core::maps {
 

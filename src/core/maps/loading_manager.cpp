@@ -2,10 +2,10 @@
 
 #include "core/hub/game_manager.h"
 #include "core/maps/loading_controller.h"
+#include "core/seams/core_maps.h"
 #include "engine/base/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/state_hash.h"
-#include "core/seams/core_maps.h"
 
 namespace core::maps {
 

@@ -6,9 +6,9 @@
 
 #include "core/base/loading_screen_type.h"
 #include "core/base/singleton.h"
+#include "core/seams/core_maps.h"
 #include "engine/object/field_traits.h"
 #include "engine/scene/scene.h"
-#include "core/seams/core_maps.h"
 
 namespace core::maps {
 

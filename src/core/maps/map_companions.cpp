@@ -5,6 +5,8 @@
 
 #include "core/hub/game_manager.h"
 #include "core/maps/loading_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/persistence_save.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
@@ -17,8 +19,6 @@
 #include "engine/ui/text.h"
 #include "player/progress/document_object.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/core_maps.h"
-#include "core/seams/persistence_save.h"
 
 namespace core::maps {
 
@@ -151,7 +151,7 @@ void PlotController::Update() {
     auto* pm = player::progress::PlayerManager::Instance();
     const bool beaten = pm && pm->WasGameBeat();
     const bool final = pm && pm->WasFinalBeat();
-    StoryPopups* popups = StoryPopups::Current();
+    seams::StoryPopups* popups = base::Seam<seams::StoryPopups>::Get();
     switch (step_) {
         case Step::Cutscene:
             if (final) {

@@ -6,6 +6,7 @@
 
 #include "audio/fmod/fmod_audio.h"
 #include "core/base/link.h"
+#include "core/seams/ui_popups.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
 #include "engine/tween/ease.h"
@@ -52,26 +53,6 @@ private:
     float left_ = 0;
     bool open_ = false;
     std::string shown_;
-};
-
-// The popups that the story page opens (cutscene and document popups), for
-// the popup parts that come later. Without one the page shows nothing and
-// goes on as if each popup had been closed.
-class StoryPopups {
-public:
-    virtual ~StoryPopups() = default;
-    // True when the popup opened.
-    virtual bool OpenCutscene(const engine::Template* popupTemplate, const std::string& cutscene) = 0;
-    virtual bool OpenDocument(const engine::Template* popupTemplate, const player::progress::DocumentObject* document) = 0;
-
-    static void Connect(StoryPopups* popups) { Slot().Set(popups); }
-    static StoryPopups* Current() { return Slot().Get(); }
-
-private:
-    static base::Link<StoryPopups>& Slot() {
-        static base::Link<StoryPopups> slot;
-        return slot;
-    }
 };
 
 // The story page ("Plot"): the opening document before a new game, the

@@ -5,6 +5,9 @@
 
 #include "audio/fmod/fmod_manager.h"
 #include "core/hub/game_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/persistence_save.h"
+#include "core/seams/train_run.h"
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
 #include "engine/maps/maps.h"
@@ -14,9 +17,6 @@
 #include "engine/runtime/state_hash.h"
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
-#include "core/seams/core_maps.h"
-#include "core/seams/persistence_save.h"
-#include "core/seams/train_run.h"
 
 namespace core::maps {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/hub/map_object.h"
+#include "core/seams/core_maps.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
-#include "core/seams/core_maps.h"
 
 namespace engine::render {
 class ParticleSystem;

@@ -1,8 +1,12 @@
 #include "core/maps/spawners.h"
 
-#include "core/hub/game_manager.h"
 #include "core/base/link.h"
+#include "core/hub/game_manager.h"
 #include "core/maps/loading_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/player_character.h"
+#include "core/seams/player_progress.h"
+#include "core/seams/train_run.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
@@ -11,10 +15,6 @@
 #include "engine/scene/template.h"
 #include "engine/time/routine.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/core_maps.h"
-#include "core/seams/player_character.h"
-#include "core/seams/player_progress.h"
-#include "core/seams/train_run.h"
 
 namespace core::maps {
 

@@ -7,6 +7,7 @@
 #include "core/seams/diagnostics_debug_menu.h"
 #include "core/seams/persistence_save.h"
 #include "core/seams/platform_achievements.h"
+#include "core/seams/platform_device.h"
 #include "core/seams/player_character.h"
 #include "core/seams/player_crops.h"
 #include "core/seams/player_progress.h"
@@ -37,6 +38,7 @@ SPROUT_REGISTER_SEAM(BossHealthBar)
 SPROUT_REGISTER_SEAM(DeathOverlay)
 SPROUT_REGISTER_SEAM(PlayerPopups)
 SPROUT_REGISTER_SEAM(EnemyPopups)
+SPROUT_REGISTER_SEAM(StoryPopups)
 SPROUT_REGISTER_SEAM(SaveStore)
 SPROUT_REGISTER_SEAM(PlayerLifeState)
 SPROUT_REGISTER_SEAM(PlayerCharacter)
@@ -57,3 +59,4 @@ SPROUT_REGISTER_SEAM(TrainPresence)
 SPROUT_REGISTER_SEAM(PlayerTrinkets)
 SPROUT_REGISTER_SEAM(AchievementReporter)
 SPROUT_REGISTER_SEAM(InterfaceVisibility)
+SPROUT_REGISTER_SEAM(TouchScreen)

@@ -7,6 +7,9 @@
 //                 and the world props.
 //   EnemyPopups   implemented by the popups module; called by EnemyBase
 //                 (cutscenes, boss cards, enemy dialogue).
+//   StoryPopups   implemented by the popups module; called by the story page
+//                 (PlotController). Without one the page shows nothing and
+//                 goes on as if each popup had been closed.
 // Toast is the one-time hint that the toast popup shows.
 #include <string>
 
@@ -69,7 +72,17 @@ public:
                                    const engine::render::Sprite* pattern, bool big) = 0;
 };
 
+// The popups that the story page opens (cutscene and document popups).
+class StoryPopups {
+public:
+    virtual ~StoryPopups() = default;
+    // True when the popup opened.
+    virtual bool OpenCutscene(const engine::Template* popupTemplate, const std::string& cutscene) = 0;
+    virtual bool OpenDocument(const engine::Template* popupTemplate, const player::progress::DocumentObject* document) = 0;
+};
+
 }  // namespace core::seams
 
+SPROUT_SEAM(StoryPopups, "ui/popups", "the popups module")
 SPROUT_SEAM(PlayerPopups, "ui/popups", "the popups module")
 SPROUT_SEAM(EnemyPopups, "ui/popups", "the popups module")

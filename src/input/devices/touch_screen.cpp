@@ -25,7 +25,7 @@ TouchScreenFacts CurrentTouchScreen() {
         f.coefficient = TouchSizeCoefficientFor(d.dpi, d.screenWidth);
         area = d.safeArea;
     }
-    if (TouchScreen* s = TouchScreen::Current()) {
+    if (core::seams::TouchScreen* s = core::base::Seam<core::seams::TouchScreen>::Get()) {
         f.coefficient = s->TouchSizeCoefficient();
         area = s->TouchSafeArea();
     }

@@ -1,31 +1,13 @@
 #pragma once
 // What the touch controls' sizing needs to know about the screen: the touch
 // size coefficient and the safe area (the part of the screen that notches
-// and rounded corners leave free). The device adaptation manager
-// (MobileEnvironment) connects itself here when it exists, with its model
-// corrections; until then the platform's device facts answer.
-#include "core/base/link.h"
+// and rounded corners leave free). The device adaptation manager answers
+// through its seam (core/seams/platform_device.h) when it exists, with its
+// model corrections; until then the platform's device facts answer.
+#include "core/seams/platform_device.h"
 #include "engine/base/math.h"
 
 namespace input::devices {
-
-class TouchScreen {
-public:
-    virtual ~TouchScreen() = default;
-    // Scale of the touch controls: larger on dense and on large screens.
-    virtual float TouchSizeCoefficient() const = 0;
-    // Pixels, origin bottom-left; an empty rectangle means the whole screen.
-    virtual engine::Rect TouchSafeArea() const = 0;
-
-    static void Connect(TouchScreen* screen) { Slot().Set(screen); }
-    static TouchScreen* Current() { return Slot().Get(); }
-
-private:
-    static core::base::Link<TouchScreen>& Slot() {
-        static core::base::Link<TouchScreen> slot;
-        return slot;
-    }
-};
 
 // The screen density a control's authored size is meant for: at this many
 // dots per inch its size in canvas units is its size in pixels.

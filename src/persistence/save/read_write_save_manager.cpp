@@ -4,6 +4,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "core/seams/persistence_save.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -11,7 +12,6 @@
 #include "engine/time/time.h"
 #include "persistence/save/nrbf_codec.h"
 #include "persistence/save/value_text.h"
-#include "core/seams/persistence_save.h"
 
 namespace persistence::save {
 

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "core/base/singleton.h"
+#include "core/seams/persistence_save.h"
 #include "engine/object/event.h"
 #include "engine/object/field_traits.h"
 #include "persistence/save/record_index.h"
 #include "persistence/save/save_records.h"
-#include "core/seams/persistence_save.h"
 
 namespace persistence::save {
 

@@ -4,12 +4,12 @@
 // camera's secondary focus, and raises OnInteract on the interact action or
 // a tap of its touch button. At most one is open at a time (Instance).
 #include "audio/fmod/fmod_audio.h"
+#include "core/seams/player_character.h"
 #include "engine/object/component.h"
 #include "engine/object/event_list.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
-#include "core/seams/player_character.h"
 
 namespace engine::ui {
 class Button;

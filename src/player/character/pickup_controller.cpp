@@ -1,9 +1,9 @@
 #include "player/character/pickup_controller.h"
 
+#include "core/seams/persistence_save.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/render/particle_system.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/persistence_save.h"
 
 namespace player::character {
 

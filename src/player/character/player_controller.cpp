@@ -2,9 +2,15 @@
 
 #include <cmath>
 
-#include "combat/life/radioactive_aura_controller.h"
 #include "combat/life/flammable_controller.h"
+#include "combat/life/radioactive_aura_controller.h"
 #include "core/hub/game_manager.h"
+#include "core/seams/combat_hazards.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/core_popups.h"
+#include "core/seams/persistence_save.h"
+#include "core/seams/train_run.h"
+#include "core/seams/ui_popups.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody2d.h"
@@ -14,19 +20,13 @@
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
 #include "input/devices/device_manager.h"
-#include "ui/options/options_manager.h"
 #include "player/character/interaction_controller.h"
 #include "player/character/item_controller.h"
 #include "player/character/pickup_controller.h"
 #include "player/progress/dynamic_sprite_controller.h"
 #include "player/progress/player_manager.h"
 #include "player/progress/trinket_object.h"
-#include "core/seams/combat_hazards.h"
-#include "core/seams/core_maps.h"
-#include "core/seams/core_popups.h"
-#include "core/seams/persistence_save.h"
-#include "core/seams/train_run.h"
-#include "core/seams/ui_popups.h"
+#include "ui/options/options_manager.h"
 
 namespace player::character {
 

@@ -10,6 +10,9 @@
 
 #include "audio/fmod/fmod_audio.h"
 #include "combat/life/life_base.h"
+#include "core/seams/core_popups.h"
+#include "core/seams/player_character.h"
+#include "core/seams/ui_popups.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/render/gradient.h"
@@ -17,9 +20,6 @@
 #include "player/progress/document_object.h"
 #include "player/progress/inventory.h"
 #include "player/progress/item_object.h"
-#include "core/seams/core_popups.h"
-#include "core/seams/player_character.h"
-#include "core/seams/ui_popups.h"
 
 namespace engine {
 namespace anim {

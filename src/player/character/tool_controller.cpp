@@ -4,15 +4,15 @@
 
 #include "combat/life/life_base.h"
 #include "core/hub/game_manager.h"
-#include "engine/physics/colliders.h"
-#include "engine/runtime/state_hash.h"
-#include "engine/physics/rigidbody2d.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/scene/template.h"
-#include "ui/options/options_manager.h"
 #include "core/seams/combat_hazards.h"
 #include "core/seams/player_character.h"
 #include "core/seams/train_run.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime/state_hash.h"
+#include "engine/scene/template.h"
+#include "ui/options/options_manager.h"
 
 namespace player::character {
 

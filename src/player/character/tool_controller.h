@@ -4,11 +4,11 @@
 // and hurts each living thing of another tag once, on first touch.
 #include <string>
 
+#include "core/seams/player_character.h"
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "player/progress/item_object.h"
-#include "core/seams/player_character.h"
 
 namespace engine {
 namespace physics {

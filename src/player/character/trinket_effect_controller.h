@@ -1,11 +1,11 @@
 #pragma once
 // TrinketEffectController: the short picture of a train trinket that rises
 // and fades above a living thing when the trinket takes effect.
+#include "core/seams/player_character.h"
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
-#include "core/seams/player_character.h"
 
 namespace engine::render {
 class SpriteRenderer;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/seams/persistence_save.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
-#include "core/seams/persistence_save.h"
 
 namespace player::progress {
 

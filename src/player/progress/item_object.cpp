@@ -1,9 +1,9 @@
 #include "player/progress/item_object.h"
 
+#include "core/seams/persistence_save.h"
 #include "engine/base/utf8.h"
 #include "engine/i18n/localization.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/persistence_save.h"
 
 namespace player::progress {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "core/hub/game_manager.h"
-#include "engine/base/log.h"
-#include "engine/runtime/state_hash.h"
-#include "engine/scene/asset.h"
-#include "engine/time/time.h"
-#include "ui/options/options_manager.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/diagnostics_debug_menu.h"
 #include "core/seams/persistence_save.h"
 #include "core/seams/player_character.h"
 #include "core/seams/player_progress.h"
 #include "core/seams/train_run.h"
+#include "engine/base/log.h"
+#include "engine/runtime/state_hash.h"
+#include "engine/scene/asset.h"
+#include "engine/time/time.h"
+#include "ui/options/options_manager.h"
 
 namespace player::progress {
 

@@ -14,14 +14,14 @@
 #include "audio/fmod/fmod_audio.h"
 #include "core/base/link.h"
 #include "core/base/singleton.h"
+#include "core/seams/player_character.h"
+#include "core/seams/player_progress.h"
 #include "engine/audio/audio_system.h"
 #include "engine/object/field_traits.h"
 #include "engine/scene/template.h"
 #include "player/progress/document_object.h"
 #include "player/progress/inventory.h"
 #include "player/progress/item_object.h"
-#include "core/seams/player_character.h"
-#include "core/seams/player_progress.h"
 
 namespace player::progress {
 

@@ -1,7 +1,7 @@
 #include "player/progress/trinket_object.h"
 
-#include "engine/i18n/localization.h"
 #include "core/seams/persistence_save.h"
+#include "engine/i18n/localization.h"
 
 namespace player::progress {
 

@@ -1,12 +1,12 @@
 #include "world/props/container_controller.h"
 
 #include "core/hub/game_manager.h"
+#include "core/seams/ui_popups.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/runtime/state_hash.h"
 #include "player/character/interaction_controller.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/ui_popups.h"
 
 namespace world::props {
 

@@ -4,12 +4,12 @@
 
 #include "combat/life/radioactive_aura_controller.h"
 #include "combat_fixture.h"
-#include "engine/tween/tween_system.h"
 #include "core/seams/core_camera.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/train_run.h"
 #include "core/seams/ui_hud.h"
 #include "core/seams/ui_popups.h"
+#include "engine/tween/tween_system.h"
 
 namespace combat::life::test {
 namespace {

@@ -13,6 +13,10 @@
 #include "combat/life/enemy_base.h"
 #include "combat/life/life_base.h"
 #include "core/hub/game_manager.h"
+#include "core/seams/combat_bosses.h"
+#include "core/seams/player_character.h"
+#include "core/seams/player_crops.h"
+#include "core/seams/train_run.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
@@ -25,13 +29,9 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
-#include "ui/options/options_manager.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/combat_bosses.h"
-#include "core/seams/player_character.h"
-#include "core/seams/player_crops.h"
-#include "core/seams/train_run.h"
+#include "ui/options/options_manager.h"
 
 namespace combat::life::test {
 

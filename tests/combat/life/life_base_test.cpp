@@ -5,11 +5,11 @@
 #include "combat/life/flammable_controller.h"
 #include "combat/life/water_controller.h"
 #include "combat_fixture.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
 #include "core/seams/player_character.h"
 #include "core/seams/player_crops.h"
 #include "core/seams/train_run.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 
 namespace combat::life::test {
 namespace {

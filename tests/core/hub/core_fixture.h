@@ -11,15 +11,15 @@
 
 #include "core/hub/game_manager.h"
 #include "core/hub/map_object.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/core_popups.h"
+#include "core/seams/player_progress.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset.h"
 #include "persistence/save/read_write_save_manager.h"
-#include "core/seams/core_maps.h"
-#include "core/seams/core_popups.h"
-#include "core/seams/player_progress.h"
 
 namespace core::hub::test {
 

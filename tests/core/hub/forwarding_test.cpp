@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core_fixture.h"
-#include "engine/object/field_traits.h"
 #include "core/seams/core_camera.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/core_popups.h"
+#include "core_fixture.h"
+#include "engine/object/field_traits.h"
 
 using namespace core::hub;
 using namespace core::hub::test;

@@ -3,6 +3,7 @@
 #include "core/maps/doors.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
+#include "core/seams/player_character.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/collision.h"
@@ -10,7 +11,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "maps_fixture.h"
 #include "player/progress/item_object.h"
-#include "core/seams/player_character.h"
 
 namespace core::maps::test {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/maps/loading_ui.h"
+#include "core/seams/core_maps.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "maps_fixture.h"
-#include "core/seams/core_maps.h"
 
 namespace core::maps::test {
 

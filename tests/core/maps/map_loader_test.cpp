@@ -4,9 +4,9 @@
 #include "core/maps/map_companions.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
-#include "maps_fixture.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "maps_fixture.h"
 
 namespace core::maps::test {
 

@@ -16,6 +16,9 @@
 #include "core/hub/game_manager.h"
 #include "core/maps/loading_controller.h"
 #include "core/maps/loading_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/seams/player_character.h"
+#include "core/seams/train_run.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_backend.h"
@@ -32,9 +35,6 @@
 #include "engine/ui/ui_system.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/progress/player_manager.h"
-#include "core/seams/core_maps.h"
-#include "core/seams/player_character.h"
-#include "core/seams/train_run.h"
 
 namespace core::maps::test {
 

@@ -12,11 +12,11 @@
 #include "core/maps/map_companions.h"
 #include "core/maps/map_loader_controller.h"
 #include "engine/base/log.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
 
 namespace core::maps::test {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "headless_devices.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_backend.h"
@@ -21,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tween/tween_system.h"
+#include "headless_devices.h"
 #include "input/devices/device_manager.h"
 #include "ui/options/options_manager.h"
 

@@ -16,7 +16,7 @@
 namespace input::devices::test {
 namespace {
 
-struct FakeScreen : TouchScreen {
+struct FakeScreen : core::seams::TouchScreen {
     float coefficient = 1;
     engine::Rect area;
     float TouchSizeCoefficient() const override { return coefficient; }
@@ -29,9 +29,9 @@ struct TouchSizingTest : InputFixture {
 
     TouchSizingTest() {
         engine::ui::UiSystem::SetScreenSize({1920, 1080});
-        TouchScreen::Connect(&screen);
+        core::base::Seam<core::seams::TouchScreen>::Connect(&screen);
     }
-    ~TouchSizingTest() override { TouchScreen::Connect(nullptr); }
+    ~TouchSizingTest() override { core::base::Seam<core::seams::TouchScreen>::Reset(); }
 
     void BootWithCanvas() {
         Boot();

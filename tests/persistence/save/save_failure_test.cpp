@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "save_fixture.h"
 #include "core/seams/persistence_save.h"
+#include "save_fixture.h"
 
 using namespace persistence::save;
 using namespace persistence::save::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "save_fixture.h"
 #include "core/seams/persistence_save.h"
+#include "save_fixture.h"
 
 using namespace persistence::save;
 using namespace persistence::save::test;

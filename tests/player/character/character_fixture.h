@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "headless_devices.h"
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/anim/animator_system.h"
@@ -26,11 +25,12 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
 #include "engine/tween/tween_system.h"
+#include "headless_devices.h"
 #include "input/devices/device_manager.h"
-#include "ui/options/options_manager.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
+#include "ui/options/options_manager.h"
 
 namespace player::character::test {
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/seams/train_run.h"
 #include "engine/physics/rigidbody2d.h"
 #include "player/character/tool_controller.h"
-#include "core/seams/train_run.h"
 
 namespace player::character::test {
 namespace {

@@ -2,13 +2,13 @@
 // manager, the one-time hat toast, and the rising trinket effect.
 #include "character_fixture.h"
 
+#include "core/seams/core_popups.h"
+#include "core/seams/player_character.h"
+#include "core/seams/ui_popups.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/character/hat_controller.h"
 #include "player/character/trinket_effect_controller.h"
 #include "player/progress/trinket_object.h"
-#include "core/seams/core_popups.h"
-#include "core/seams/player_character.h"
-#include "core/seams/ui_popups.h"
 
 namespace player::character::test {
 namespace {

@@ -2,9 +2,9 @@
 // and a chest with nothing left to give shows no bubble after a reload.
 #include "../../player/character/character_fixture.h"
 
+#include "core/seams/ui_popups.h"
 #include "player/character/interaction_controller.h"
 #include "world/props/container_controller.h"
-#include "core/seams/ui_popups.h"
 
 namespace world::props::test {
 namespace {
