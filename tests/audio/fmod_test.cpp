@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(audio.LoadEventsFromText(kEvents, "data/audio", "fmod-test-events"));
         pump.rt = rt.get();
         pump.audio = &audio;
-        rt->AddSystem(&pump, -100);
+        rt->AddSystem(&pump, engine::SystemOrder::Devices);
         managers = rt->CreateScene("Managers");
         rt->SetActiveScene(managers);
         manager = engine::GameObject::Create("FMODManager")->AddComponent<audio::FMODManager>();

@@ -12,7 +12,7 @@ TEST_F(InputFixture, TheManagersSceneCreatesBothInputManagers) {
     log = std::make_unique<engine::LogCapture>();
     rt = std::make_unique<engine::Runtime>();
     devices.runtime = rt.get();
-    rt->AddSystem(&devices, -100);
+    rt->AddSystem(&devices, engine::SystemOrder::Devices);
     ASSERT_NE(rt->LoadSceneNow("Managers"), nullptr);
     Frame(2);
     // (other parts' managers are not this test's business)

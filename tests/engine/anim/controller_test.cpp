@@ -13,7 +13,7 @@ struct ControllerFiles : ::testing::Test {
     Runtime rt;
     AnimatorSystem system;
     ControllerFiles() {
-        rt.AddSystem(&system);
+        rt.AddSystem(&system, engine::SystemOrder::Animators);
         rt.CreateScene("Test");
     }
     // The probe component of animator_test.cpp is the keyed target.
