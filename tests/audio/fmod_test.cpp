@@ -12,6 +12,7 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/template.h"
+#include "expect_logged_errors.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ TEST_F(FMODTest, ASecondManagerRemovesItself) {
 }
 
 TEST_F(FMODTest, AudioFieldsLoadFromAPathOrAnObject) {
+    test_support::ExpectLoggedErrors expectErrors;
     struct Holder {
         audio::FMODAudio a, b, c;
     } h;

@@ -7,6 +7,7 @@
 #include "combat_fixture.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "expect_logged_errors.h"
 
 namespace combat::test {
 namespace {
@@ -330,6 +331,7 @@ TEST_F(ToolFixture, ToolFollowsTheThrowersScaleAndAHitTakesItAway) {
 }
 
 TEST_F(ToolFixture, NothingIsThrownWithoutItemOrTemplate) {
+    test_support::ExpectLoggedErrors expectErrors;
     p->SetActiveItemObject(nullptr);
     EXPECT_EQ(p->UseTool({1, 0}), nullptr);
     p->SetActiveItemObject(item);

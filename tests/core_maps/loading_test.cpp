@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "maps_fixture.h"
+#include "expect_logged_errors.h"
 
 namespace core::maps::test {
 
@@ -178,6 +179,7 @@ TEST_F(LoadingTest, TheLoadingSceneStartedOnItsOwnLoadsTheDefaultScene) {
 }
 
 TEST_F(LoadingTest, AMissingLoadingSceneStillChangesScenesAndSaysWhy) {
+    test_support::ExpectLoggedErrors expectErrors;
     loading->loadingSceneName = "NoSuchLoadingScene";
     engine::Scene* past = rt->LoadSceneNow("Past");
     ASSERT_TRUE(loading->RequestScene("Target", past, LoadingScreenType::Fade, false));
@@ -189,6 +191,7 @@ TEST_F(LoadingTest, AMissingLoadingSceneStillChangesScenesAndSaysWhy) {
 }
 
 TEST_F(LoadingTest, AnUnknownTargetSceneIsLoggedAndTheChangeStillEnds) {
+    test_support::ExpectLoggedErrors expectErrors;
     engine::Scene* past = rt->LoadSceneNow("Past");
     ASSERT_TRUE(loading->RequestScene("NoSuchScene", past, LoadingScreenType::Fade, false));
     StepUntilLoaded();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "save_fixture.h"
+#include "expect_logged_errors.h"
 
 using namespace persistence;
 using namespace persistence::test;
@@ -61,6 +62,7 @@ TEST_F(SaveFixture, TheThreeNewestDamagedCopiesAreKept) {
 }
 
 TEST_F(SaveFixture, ACrashMidWriteKeepsTheOldSave) {
+    test_support::ExpectLoggedErrors expectErrors;
     ReadWriteSaveManager* store = Boot();
     store->SetData("hearts", 12, true);
     const auto saved = Bytes();
@@ -91,6 +93,7 @@ TEST_F(SaveFixture, ACrashMidWriteKeepsTheOldSave) {
 }
 
 TEST_F(SaveFixture, AFailedAutosaveKeepsItsHold) {
+    test_support::ExpectLoggedErrors expectErrors;
     ReadWriteSaveManager* store = Boot();
     engine::files::SetFailWriteAfterBytesForTests(0);
     store->Write(true);
@@ -103,6 +106,7 @@ TEST_F(SaveFixture, AFailedAutosaveKeepsItsHold) {
 }
 
 TEST_F(SaveFixture, AFolderThatCannotBeWrittenLogsAndPlaysOnInMemory) {
+    test_support::ExpectLoggedErrors expectErrors;
     // A data folder below a plain file can never be created or written (also for root).
     { std::ofstream(dir / "blocker") << "x"; }
     ReadWriteSaveManager::SetDataFolderOverride((dir / "blocker" / "save").string());
@@ -117,6 +121,7 @@ TEST_F(SaveFixture, AFolderThatCannotBeWrittenLogsAndPlaysOnInMemory) {
 }
 
 TEST_F(SaveFixture, ADamagedFileThatCanNeitherMoveNorBeReplacedEndsTheWipe) {
+    test_support::ExpectLoggedErrors expectErrors;
     Put({0xde, 0xad});
     // Every copy slot is a non-empty folder, so nothing can be moved; and every write fails.
     for (const char* suffix : {".damaged", ".damaged.1", ".damaged.2"}) {
