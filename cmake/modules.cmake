@@ -90,7 +90,8 @@ endfunction()
 
 # sprout_test(NAME MODULES mods... [SOURCES files...]); without SOURCES, every
 # .cpp in the current folder. Tests run from the project root so data/ and
-# tests/fixtures/ resolve.
+# tests/fixtures/ resolve. Every test program fails a test that logs an error
+# it does not expect (tests/support/expect_logged_errors.h).
 function(sprout_test name)
   cmake_parse_arguments(T "" "" "MODULES;SOURCES" ${ARGN})
   set(srcs ${T_SOURCES})
@@ -98,7 +99,7 @@ function(sprout_test name)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   find_package(GTest REQUIRED)
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/expect_logged_errors.cpp)
   sprout_link_modules(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -66,8 +66,8 @@ struct World {
     std::vector<GameObject*> objects;
     World() {
         log::SetStderrEnabled(false);
-        rt.AddSystem(&tweens, 0);
-        rt.AddSystem(&animators, 1);
+        rt.AddSystem(&tweens, engine::SystemOrder::Tweens);
+        rt.AddSystem(&animators, engine::SystemOrder::Animators);
         rt.CreateScene("Bench");
     }
     ~World() {

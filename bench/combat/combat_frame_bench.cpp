@@ -3,6 +3,8 @@
 // physics step. Goal: under 0.3 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include "frame_profile_report.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -81,6 +83,8 @@ void BM_CombatFrame(benchmark::State& state) {
     Arena arena;
     const std::string tag = "Player", enemyTag = "Enemy";
     float side = 1;
+    test_support::FrameProfileReport profile(__func__);
+    profile.Begin(*arena.rt);
     for (auto _ : state) {
         side = -side;
         for (combat::life::LifeBase* life : arena.targets)
@@ -88,6 +92,7 @@ void BM_CombatFrame(benchmark::State& state) {
         arena.walker->TakeDamage(enemyTag, 0, {}, true, true);  // refused: the common case
         arena.rt->Frame(engine::Time::kFixedDeltaTime);
     }
+    profile.End(*arena.rt);
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond);
 

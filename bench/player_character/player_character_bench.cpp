@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "frame_profile_report.h"
 
 #include <algorithm>
 #include <atomic>
@@ -74,10 +75,10 @@ struct Game {
         rt = std::make_unique<engine::Runtime>();
         devices.runtime = rt.get();
         devices.audio.LoadEvents("data/audio/events.json");
-        rt->AddSystem(&devices, -100);
+        rt->AddSystem(&devices, engine::SystemOrder::Devices);
         physics = std::make_unique<engine::physics::PhysicsSystem>(*rt, "data/layers.json");
-        rt->AddSystem(&tweens, 10);
-        rt->AddSystem(&animators, 20);
+        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
+        rt->AddSystem(&animators, engine::SystemOrder::Animators);
         engine::Templates::SetRoot("data/templates");
         engine::Assets::LoadAll("data/assets");
         rt->SetActiveScene(rt->CreateScene("Managers"));
@@ -154,9 +155,12 @@ void BM_PlayerCharacterFrame(benchmark::State& state) {
         }
     };
     frames(120);
+    test_support::FrameProfileReport profile(__func__);
+    profile.Begin(*game.rt);
     const long before = test_support::Allocations();
     for (auto _ : state) frames(2);
     const long after = test_support::Allocations();
+    profile.End(*game.rt);
     state.SetItemsProcessed(state.iterations() * 2);
     state.counters["frames_per_iteration"] = 2;
     state.counters["allocs/frame"] = static_cast<double>(after - before) / std::max<double>(1, state.iterations() * 2.0);
@@ -201,11 +205,14 @@ void BM_PlayerAmongHundredHitFrame(benchmark::State& state) {
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
     }
+    test_support::FrameProfileReport profile(__func__);
+    profile.Begin(*game.rt);
     const auto start = std::chrono::steady_clock::now();
     const long before = test_support::Allocations();
     for (auto _ : state) step();
     const long after = test_support::Allocations();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    profile.End(*game.rt);
     state.counters["allocs/frame"] = static_cast<double>(after - before) / std::max<double>(1, state.iterations());
     state.counters["frame_ms"] = ms / std::max<double>(1, static_cast<double>(state.iterations()));
     state.counters["goal_ms"] = 0.3;

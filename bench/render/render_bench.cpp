@@ -43,7 +43,7 @@ struct Scene {
     explicit Scene(int count, int turnedEvery) : rs(Settings()) {
         log::SetStderrEnabled(false);
         rt.CreateScene("Bench");
-        rt.AddSystem(&rs);
+        rt.AddSystem(&rs, engine::SystemOrder::Render);
         auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
         cam->transform().SetPosition({0, 0, -10});
         cam->orthographicSize = 11.25f;  // 16 pixels a unit, like the sprites

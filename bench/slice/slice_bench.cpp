@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "frame_profile_report.h"
 
 #include <unistd.h>
 
@@ -236,7 +237,7 @@ struct Slice {
     }
 };
 
-void RunFrames(benchmark::State& state, bool throwing, bool draw, double goalMs) {
+void RunFrames(benchmark::State& state, const char* name, bool throwing, bool draw, double goalMs) {
     Slice slice(throwing);
     if (!slice.error.empty()) {
         state.SkipWithError(slice.error.c_str());
@@ -248,6 +249,8 @@ void RunFrames(benchmark::State& state, bool throwing, bool draw, double goalMs)
         return;
     }
     const std::uint64_t drawnBefore = render ? render->FramesDrawn() : 0;
+    test_support::FrameProfileReport profile(name);
+    profile.Begin(slice.host->runtime());
     const auto start = std::chrono::steady_clock::now();
     const long before = test_support::Allocations();
     const long throwsBefore = BenchThrower::throws;
@@ -257,6 +260,7 @@ void RunFrames(benchmark::State& state, bool throwing, bool draw, double goalMs)
     }
     const long after = test_support::Allocations();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    profile.End(slice.host->runtime());
     const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
     state.counters["allocs/frame"] = static_cast<double>(after - before) / frames;
     state.counters["drawn/frame"] = static_cast<double>((render ? render->FramesDrawn() : 0) - drawnBefore) / frames;
@@ -276,13 +280,13 @@ void RunFrames(benchmark::State& state, bool throwing, bool draw, double goalMs)
     state.counters["goal_ms"] = goalMs;
 }
 
-void BM_SliceFrame40Enemies(benchmark::State& state) { RunFrames(state, true, false, 1.0); }
+void BM_SliceFrame40Enemies(benchmark::State& state) { RunFrames(state, __func__, true, false, 1.0); }
 BENCHMARK(BM_SliceFrame40Enemies)->Unit(benchmark::kMicrosecond);
 
-void BM_SliceFrame40EnemiesDrawn(benchmark::State& state) { RunFrames(state, true, true, 4.0); }
+void BM_SliceFrame40EnemiesDrawn(benchmark::State& state) { RunFrames(state, __func__, true, true, 4.0); }
 BENCHMARK(BM_SliceFrame40EnemiesDrawn)->Unit(benchmark::kMicrosecond);
 
-void BM_SliceFrame40EnemiesNoThrows(benchmark::State& state) { RunFrames(state, false, false, 1.0); }
+void BM_SliceFrame40EnemiesNoThrows(benchmark::State& state) { RunFrames(state, __func__, false, false, 1.0); }
 BENCHMARK(BM_SliceFrame40EnemiesNoThrows)->Unit(benchmark::kMicrosecond);
 
 // The slice replay from boot to its last input and a little beyond, as
@@ -297,6 +301,7 @@ void BM_SliceReplayHeadless(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     double stepSeconds = 0, bootSeconds = 0;
     bool reachedBarn = false;
+    test_support::FrameProfileReport profile(__func__);
     for (auto _ : state) {
         const std::string dataDir = TempDataDir("replay");
         app::HostOptions o = HeadlessOptions(dataDir);
@@ -308,9 +313,11 @@ void BM_SliceReplayHeadless(benchmark::State& state) {
                 state.SkipWithError("the game did not boot");
                 break;
             }
+            profile.Begin(host.runtime());
             const auto t1 = clock::now();
             host.Steps(kFrames);
             const auto t2 = clock::now();
+            profile.End(host.runtime());
             // The barn door is opened late in the replay: a run that misses it measures something else.
             auto* save = persistence::save::ReadWriteSaveManager::Instance();
             reachedBarn = save && save->GetData("door_grove_barn", false, false);

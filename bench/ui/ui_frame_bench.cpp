@@ -68,7 +68,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
     Runtime rt;
     rt.SetActiveScene(rt.CreateScene("Bench"));
     devices.rt = &rt;
-    rt.AddSystem(&devices, -100);
+    rt.AddSystem(&devices, engine::SystemOrder::Devices);
     NullSink sink;
     UiSystem::SetDrawSink(&sink);
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();

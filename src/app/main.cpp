@@ -6,6 +6,7 @@
 
 #include "app/host/game_host.h"
 #include "app/host/options.h"
+#include "app/host/type_list.h"
 #include "persistence/save/save_tool.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options.listTypes) {
+        std::fputs(app::TypeList().c_str(), stdout);
         return 0;
     }
     if (options.gameData.empty()) options.gameData = app::FindGameData("", argv[0]);

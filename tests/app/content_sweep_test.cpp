@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/host/game_host.h"
-#include "core/manager_links.h"
-#include "core/map_object.h"
+#include "core/seams/core_maps.h"
+#include "core/hub/map_object.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
 #include "engine/base/log.h"
@@ -86,7 +86,7 @@ protected:
     // Steps until no map change is under way; false when it never ends.
     static bool StepUntilLoaded(app::GameHost& host) {
         for (int i = 0; i < 600; ++i) {
-            if (!core::SceneLoader::IsLoadingNow() && !host.runtime().FindScene("Loading")) return true;
+            if (!core::seams::IsSceneLoading() && !host.runtime().FindScene("Loading")) return true;
             host.Step();
         }
         return false;
@@ -97,7 +97,7 @@ protected:
         {
             app::GameHost probe(Options("Managers"));
             ASSERT_TRUE(probe.Boot());
-            for (const core::MapObject* m : engine::Assets::All<core::MapObject>())
+            for (const core::hub::MapObject* m : engine::Assets::All<core::hub::MapObject>())
                 if (m->MapPrefab == mapName) entries.push_back(m->Index);
         }
         if (entries.empty()) {
@@ -117,11 +117,11 @@ protected:
             app::GameHost host(Options("Managers"));
             ASSERT_TRUE(host.Boot());
             host.Step();
-            const core::MapObject* map = nullptr;
-            for (const core::MapObject* m : engine::Assets::All<core::MapObject>())
+            const core::hub::MapObject* map = nullptr;
+            for (const core::hub::MapObject* m : engine::Assets::All<core::hub::MapObject>())
                 if (m->Index == index) map = m;
             ASSERT_NE(map, nullptr);
-            ASSERT_TRUE(core::maps::ChangeMap(map, map->DefaultSpawnerIndex, core::LoadingScreenType::Fade, nullptr));
+            ASSERT_TRUE(core::maps::ChangeMap(map, map->DefaultSpawnerIndex, core::base::LoadingScreenType::Fade, nullptr));
             ASSERT_TRUE(StepUntilLoaded(host)) << "the change to " << index << " never ended";
             engine::Scene* main = host.runtime().FindScene("Main");
             ASSERT_NE(main, nullptr);

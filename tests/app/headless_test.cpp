@@ -4,6 +4,7 @@
 
 #include "app/host/game_host.h"
 #include "engine/base/log.h"
+#include "expect_logged_errors.h"
 
 namespace {
 std::string TempDir(const char* name) {
@@ -73,6 +74,7 @@ TEST(Headless, OptionsParseAndReject) {
 }
 
 TEST(Headless, MissingStartSceneFailsCleanly) {
+    test_support::ExpectLoggedErrors expectErrors;
     engine::log::SetStderrEnabled(false);
     app::HostOptions o;
     o.headless = true;

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "app/host/game_host.h"
-#include "core/game_manager.h"
-#include "core/manager_links.h"
-#include "core/map_object.h"
-#include "core/maps/train_link.h"
-#include "core/save_store.h"
+#include "core/hub/game_manager.h"
+#include "core/seams/core_maps.h"
+#include "core/hub/map_object.h"
+#include "core/seams/train_run.h"
+#include "core/seams/persistence_save.h"
 #include "engine/base/log.h"
 #include "engine/maps/maps.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
-#include "player/player_manager.h"
+#include "player/progress/player_manager.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,23 +35,23 @@ const fs::path kRoot = "tests/fixtures/regressions";
 // The train mode as maps see it, standing in for the train module: a run is
 // under way, its cars come in the fixture's order, and it counts how often it
 // was asked for the next one. The only stand-in of the seam in these tests.
-struct StandInTrain : core::maps::TrainMode {
-    std::vector<const core::MapObject*> cars;
+struct StandInTrain : core::seams::TrainMode {
+    std::vector<const core::hub::MapObject*> cars;
     int nextCarAsked = 0;
     bool IsTrainMode() const override { return true; }
-    const core::MapObject* GetNextLevel() override {
-        const core::MapObject* car = cars.empty() ? nullptr : cars[static_cast<size_t>(nextCarAsked) % cars.size()];
+    const core::hub::MapObject* GetNextLevel() override {
+        const core::hub::MapObject* car = cars.empty() ? nullptr : cars[static_cast<size_t>(nextCarAsked) % cars.size()];
         ++nextCarAsked;
         return car;
     }
-    bool IsTrainCar(const core::MapObject* map) const override {
+    bool IsTrainCar(const core::hub::MapObject* map) const override {
         return std::find(cars.begin(), cars.end(), map) != cars.end();
     }
-    void SetCurrentMap(const core::MapObject*, bool) override {}
+    void SetCurrentMap(const core::hub::MapObject*, bool) override {}
     void ClearDisplayedTrinket() override {}
     bool IsDailyRunActive() const override { return true; }
     void FetchDailyChallenge() override {}
-    void ShowRadioDialogue(const core::MapObject*) override {}
+    void ShowRadioDialogue(const core::hub::MapObject*) override {}
     bool ShouldGetCarePackage() const override { return false; }
     void GiveCarePackage() override {}
     bool IsRoomClear(const engine::GameObject*) const override { return true; }
@@ -94,8 +94,8 @@ engine::GameObject* FindNamed(engine::Runtime& rt, std::string_view name) {
     return nullptr;
 }
 
-const core::MapObject* FindMap(const std::string& index) {
-    for (const core::MapObject* m : engine::Assets::All<core::MapObject>())
+const core::hub::MapObject* FindMap(const std::string& index) {
+    for (const core::hub::MapObject* m : engine::Assets::All<core::hub::MapObject>())
         if (m->Index == index) return m;
     return nullptr;
 }
@@ -104,7 +104,7 @@ class Regression : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { engine::log::SetStderrEnabled(false); }
     void TearDown() override {
-        core::maps::TrainMode::Connect(nullptr);
+        core::base::Seam<core::seams::TrainMode>::Connect(nullptr);
         engine::maps::Maps::SetRoot("");
         engine::log::SetStderrEnabled(true);
     }
@@ -160,12 +160,12 @@ TEST_P(Regression, EndsAsExpected) {
         asset["MapPrefab"] = mapIndex;
         ASSERT_NE(engine::Assets::Add("Regression/" + mapIndex, asset), nullptr);
     }
-    const core::MapObject* map = FindMap(mapIndex);
+    const core::hub::MapObject* map = FindMap(mapIndex);
     ASSERT_NE(map, nullptr) << "no map \"" << mapIndex << "\"";
 
-    auto* gm = core::GameManager::Instance();
-    auto* progress = player::PlayerManager::Instance();
-    core::SaveStore* store = core::SaveStore::Current();
+    auto* gm = core::hub::GameManager::Instance();
+    auto* progress = player::progress::PlayerManager::Instance();
+    core::seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
     ASSERT_TRUE(gm && progress && store);
     if (setup.contains("keys")) progress->AddInventoryKeys(setup["keys"].get<int>());
     const json setupSave = setup.value("save", json::object());
@@ -180,7 +180,7 @@ TEST_P(Regression, EndsAsExpected) {
             train.cars.push_back(FindMap(car.get<std::string>()));
             ASSERT_NE(train.cars.back(), nullptr) << "no train car " << car;
         }
-        core::maps::TrainMode::Connect(&train);
+        core::base::Seam<core::seams::TrainMode>::Connect(&train);
     }
 
     // The map starts as it does when the game boots into it.
@@ -193,12 +193,12 @@ TEST_P(Regression, EndsAsExpected) {
 
     // The outcome.
     if (expect.contains("currentMap")) {
-        const core::MapObject* now = gm->GetCurrentMapObject();
+        const core::hub::MapObject* now = gm->GetCurrentMapObject();
         std::string want = expect["currentMap"].get<std::string>();
         if (want == "this") want = mapIndex;
         EXPECT_EQ(now ? now->Index : std::string("(none)"), want) << "current map";
     }
-    if (expect.contains("loading")) EXPECT_EQ(core::SceneLoader::IsLoadingNow(), expect["loading"].get<bool>());
+    if (expect.contains("loading")) EXPECT_EQ(core::seams::IsSceneLoading(), expect["loading"].get<bool>());
     if (expect.contains("keys")) EXPECT_EQ(progress->GetInventoryKeys(), expect["keys"].get<int>()) << "keys";
     const json expectSave = expect.value("save", json::object());
     for (const auto& [key, value] : expectSave.items()) {

@@ -123,19 +123,18 @@ bool GameHost::Boot() {
         engine::log::Error("cannot write the input record \"" + options_.recordFile + "\"");
         return false;
     }
-    runtime_->AddSystem(systems_.get(), -100);  // devices first
+    runtime_->AddSystem(systems_.get(), engine::SystemOrder::Devices);
     // One world for every scene; the collision matrix comes from data/layers.json.
     systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
-    // Tweens step before animators, so a keyed pose wins over a tween of the same field.
-    runtime_->AddSystem(&systems_->tweens, 10);
-    runtime_->AddSystem(&systems_->animators, 20);
+    runtime_->AddSystem(&systems_->tweens, engine::SystemOrder::Tweens);
+    runtime_->AddSystem(&systems_->animators, engine::SystemOrder::Animators);
     // Headless draws only the frames a screenshot asks for; a window draws every frame.
     engine::render::BackendSettings bs;
     bs.offscreen = options_.headless;
     systems_->render = std::make_unique<engine::render::RenderSystem>(bs);
     for (const auto& [frame, path] : options_.screenshots)
         systems_->render->RequestScreenshot(static_cast<std::uint64_t>(frame), path);
-    runtime_->AddSystem(systems_->render.get(), 100);
+    runtime_->AddSystem(systems_->render.get(), engine::SystemOrder::Render);
     engine::ui::UiSystem::Install(*runtime_);  // before any scene, so no system joins mid-frame
 
     engine::Templates::Clear();

@@ -21,6 +21,7 @@ Options:
   --screenshot F:PATH   write a PNG of frame F to PATH (repeatable)
   --state               print a state summary ending in "state-hash: " and 16 hex digits
   --frame-time S        headless frame time in seconds (default 1/60)
+  --list-types          print every registered type with its source file, and exit
   --help                this text
 )";
 }
@@ -48,6 +49,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
         if (a == "--headless") o.headless = true;
         else if (a == "--state") o.printState = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--list-types") o.listTypes = true;
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames needs a whole number";

@@ -20,6 +20,7 @@ struct HostOptions {
     bool printState = false;
     double frameTime = 1.0 / 60.0;  // headless frame time
     bool help = false;
+    bool listTypes = false;     // print the registered types and exit
 };
 
 // Parses argv (without the program name). On error returns false and sets `error`.

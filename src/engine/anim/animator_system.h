@@ -3,7 +3,7 @@
 // (after Update, routines and delayed calls; add it after the TweenSystem so
 // that an animated value wins over a tweened one, as keyed poses should).
 //   engine::anim::AnimatorSystem animators;
-//   runtime.AddSystem(&animators, order);
+//   runtime.AddSystem(&animators, engine::SystemOrder::Animators);
 #include "engine/runtime/runtime.h"
 
 namespace engine::anim {

@@ -11,6 +11,7 @@ struct Sink {
     bool toStderr = true;
     std::unique_ptr<std::ofstream> file;
     std::vector<LogCapture*> captures;
+    log::Hook hook = nullptr;
 };
 Sink& sink() {
     static Sink s;
@@ -36,6 +37,7 @@ void Write(LogLevel level, std::string_view text) {
         s.file->flush();
     }
     for (LogCapture* c : s.captures) c->entries_.push_back({level, std::string(text)});
+    if (s.hook) s.hook(level, text);
 }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -49,6 +51,11 @@ void OpenFile(const std::string& path) {
     if (*f) s.file = std::move(f);
 }
 void SetStderrEnabled(bool enabled) { sink().toStderr = enabled; }
+Hook SetHook(Hook hook) {
+    Hook previous = sink().hook;
+    sink().hook = hook;
+    return previous;
+}
 }  // namespace log
 
 LogCapture::LogCapture() { sink().captures.push_back(this); }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log sink: one entry per call, to stderr and (when opened) a
-// file in the data folder. Tests capture entries through LogCapture.
+// file in the data folder. Tests capture entries through LogCapture; the test
+// programs fail a test that logs an error it did not expect (log::SetHook).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ void Write(LogLevel level, std::string_view text);
 void OpenFile(const std::string& path);
 // Silence stderr (tests, benchmarks); the file and captures still receive entries.
 void SetStderrEnabled(bool enabled);
+// One function told of every entry after it is written (the tests' check for
+// errors); null removes it. Returns the one it replaces.
+using Hook = void (*)(LogLevel level, std::string_view text);
+Hook SetHook(Hook hook);
 }  // namespace log
 
 // Collects every entry written while it lives (nested captures each see all).

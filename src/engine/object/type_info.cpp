@@ -123,6 +123,14 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 const std::vector<const TypeInfo*>& TypeRegistry::All() { return registry().all; }
 
+std::string detail::PathBelowSources(std::string_view path) {
+    // The last src/ folder: a checkout may itself sit below another "src".
+    const size_t at = path.rfind("/src/");
+    if (at != std::string_view::npos) return std::string(path.substr(at + 5));
+    if (path.starts_with("src/")) return std::string(path.substr(4));
+    return std::string(path);
+}
+
 // --- LoadContext ---
 
 namespace {

@@ -67,6 +67,7 @@ class TypeInfo {
 public:
     std::string name;
     TypeKind kind = TypeKind::Record;
+    std::string file;  // the source file that registers it, below src/ when it is there
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;  // base fields first
     std::vector<MethodInfo> methods;
@@ -251,11 +252,17 @@ void InheritFrom(TypeInfo& info) {
     }
 }
 
+// A compiler's path of a source file made relative to the project's src/
+// folder (".../src/core/game_manager.cpp" -> "core/game_manager.cpp");
+// a path outside src/ is kept whole.
+std::string PathBelowSources(std::string_view path);
+
 template <class T, class Base>
-TypeInfo* BuildType(const char* name, TypeKind kind) {
+TypeInfo* BuildType(const char* name, TypeKind kind, const char* file) {
     auto* info = new TypeInfo();  // lives for the whole program
     info->name = name;
     info->kind = kind;
+    info->file = PathBelowSources(file);
     if constexpr (!std::is_void_v<Base>) {
         if constexpr (requires { Base::StaticType(); }) InheritFrom<T, Base>(*info);
     }
@@ -298,10 +305,10 @@ public:                                            \
                                                    \
 private:
 
-#define SPROUT_DEFINE_TYPE_(Class, Base, Kind)                                                      \
-    const ::engine::TypeInfo& Class::StaticType() {                                                 \
-        static const ::engine::TypeInfo* info = ::engine::detail::BuildType<Class, Base>(#Class, Kind); \
-        return *info;                                                                               \
+#define SPROUT_DEFINE_TYPE_(Class, Base, Kind)                                                                  \
+    const ::engine::TypeInfo& Class::StaticType() {                                                             \
+        static const ::engine::TypeInfo* info = ::engine::detail::BuildType<Class, Base>(#Class, Kind, __FILE__); \
+        return *info;                                                                                           \
     }
 
 // In one .cpp file. Base is the parent class (engine::Component, engine::Asset or another).

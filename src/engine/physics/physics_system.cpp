@@ -86,7 +86,7 @@ PhysicsSystem::PhysicsSystem(Runtime& runtime, const std::string& layersFile)
     ground_ = world_->CreateBody(&ground);
     previous_ = current_;
     current_ = this;
-    runtime.AddSystem(this);
+    runtime.AddSystem(this, SystemOrder::Physics);
 }
 
 PhysicsSystem::~PhysicsSystem() {

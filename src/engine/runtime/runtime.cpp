@@ -70,7 +70,7 @@ Runtime& Runtime::Get() {
 
 double Runtime::realtimeSinceStartup() const { return WallClock() - startWallClock_; }
 
-void Runtime::AddSystem(System* system, int order) {
+void Runtime::AddSystem(System* system, SystemOrder order) {
     systems_.push_back({system, order});
     std::stable_sort(systems_.begin(), systems_.end(), [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
 }
@@ -83,7 +83,35 @@ void Runtime::RemoveSystem(System* system) {
 
 // ---------------------------------------------------------------- frame
 
+// Unprofiled frames compile the marks away.
+template <>
+struct Runtime::PhaseClock<false> {
+    explicit PhaseClock(FrameProfile&) {}
+    void Mark(FramePhase) {}
+};
+
+template <>
+struct Runtime::PhaseClock<true> {
+    using Clock = std::chrono::steady_clock;
+    FrameProfile& profile;
+    Clock::time_point last = Clock::now();
+    explicit PhaseClock(FrameProfile& p) : profile(p) {}
+    // The time since the previous mark goes to `phase`.
+    void Mark(FramePhase phase) {
+        const Clock::time_point now = Clock::now();
+        profile[phase] += now - last;
+        last = now;
+    }
+};
+
 void Runtime::Frame(double unscaledDelta) {
+    if (profiling_) RunFrame<true>(unscaledDelta);
+    else RunFrame<false>(unscaledDelta);
+}
+
+template <bool kProfile>
+void Runtime::RunFrame(double unscaledDelta) {
+    PhaseClock<kProfile> clock(profile_);
     // 1. time
     ++frameCount_;
     float dt = static_cast<float>(std::clamp(unscaledDelta, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
@@ -94,29 +122,44 @@ void Runtime::Frame(double unscaledDelta) {
     time_ += deltaTime_;
     frameSystems_.clear();  // keeps its capacity: no allocation per frame
     for (auto& s : systems_) frameSystems_.push_back(s.system);
+    clock.Mark(FramePhase::Time);
     ForSystems([](System& s) { s.FrameBegin(); });
+    clock.Mark(FramePhase::FrameBegin);
     // 2. scene operations asked for on earlier frames
     ProcessSceneOps();
+    clock.Mark(FramePhase::SceneOps);
     // 3. physics steps
-    RunFixedSteps();
+    RunFixedSteps(clock);
     // 4. Start, Update
     RunStartPass();
+    clock.Mark(FramePhase::Start);
     RunUpdatePass();
+    clock.Mark(FramePhase::Update);
     // 5. routines, delayed calls, tweens and animators
     RunRoutines();
+    clock.Mark(FramePhase::Routines);
     RunDelayedCalls();
+    clock.Mark(FramePhase::DelayedCalls);
     ForSystems([](System& s) { s.AfterUpdate(); });
+    clock.Mark(FramePhase::AfterUpdate);
     // 6. LateUpdate, rendering
     RunLateUpdatePass();
+    clock.Mark(FramePhase::LateUpdate);
     ForSystems([](System& s) { s.AfterLateUpdate(); });
+    clock.Mark(FramePhase::AfterLateUpdate);
     // 7. destruction and clean-up
     ProcessDestroys();
     CompactComponents();
+    clock.Mark(FramePhase::Destruction);
     ForSystems([](System& s) { s.FrameEnd(); });
+    clock.Mark(FramePhase::FrameEnd);
     Prefs::Flush();
+    clock.Mark(FramePhase::Prefs);
+    if constexpr (kProfile) ++profile_.frames;
 }
 
-void Runtime::RunFixedSteps() {
+template <bool kProfile>
+void Runtime::RunFixedSteps(PhaseClock<kProfile>& clock) {
     fixedAccumulator_ += deltaTime_;
     int steps = 0;
     const double h = Time::kFixedDeltaTime;
@@ -130,11 +173,14 @@ void Runtime::RunFixedSteps() {
             Component* c = components_[i];
             if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
         }
+        clock.Mark(FramePhase::FixedUpdate);
         ForSystems([](System& s) { s.PhysicsStep(Time::kFixedDeltaTime); });
+        clock.Mark(FramePhase::PhysicsStep);
         inFixedStep_ = false;
     }
     if (steps == Time::kMaxFixedStepsPerFrame && fixedAccumulator_ >= h) fixedAccumulator_ = 0;  // give up catching up
     fixedStepsLastFrame_ = steps;
+    clock.Mark(FramePhase::FixedUpdate);  // the bookkeeping, and a frame without a step
 }
 
 void Runtime::CallStart(Component* c) {

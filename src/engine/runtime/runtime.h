@@ -13,6 +13,8 @@
 //   5. routines, then delayed calls; systems' AfterUpdate (tweens, animators);
 //   6. LateUpdate; systems' AfterLateUpdate (rendering);
 //   7. deferred destruction; systems' FrameEnd; preferences written if changed.
+// Within each of those steps the systems run in their SystemOrder. With
+// profiling on, the time of every step is summed in a FrameProfile.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/runtime/frame_profile.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/scene/scene.h"
 #include "engine/time/random.h"
@@ -42,6 +45,27 @@ public:
     virtual void HashState(StateHasher& /*hasher*/) const {}
 };
 
+// Where a system runs among the others, in each of its calls (FrameBegin,
+// PhysicsStep, AfterUpdate, AfterLateUpdate, FrameEnd): earlier first;
+// systems of one order run in the order they were added.
+enum class SystemOrder {
+    // The host's devices: input, web replies, services and audio, so that
+    // everything after them sees this frame's input.
+    Devices,
+    // The interface: its pointer and navigation events (after the input, so
+    // Update sees this frame's selection and clicks), its looks and fades, and
+    // its layout and draw list, handed to the drawing before Render draws.
+    Interface,
+    // The physics world: steps and dispatches contacts.
+    Physics,
+    // Tweens step before animators, so a keyed pose wins over a tween of the
+    // same field.
+    Tweens,
+    Animators,
+    // Drawing, last, once everything has moved.
+    Render,
+};
+
 struct RuntimeOptions {
     std::string dataRoot = "data";  // scenes/, templates/, assets/ below it
     std::string userDir;            // the player's data folder; "" keeps preferences in memory
@@ -60,8 +84,9 @@ public:
 
     const RuntimeOptions& options() const { return options_; }
 
-    // Systems run in the order of `order` (lower first); not owned.
-    void AddSystem(System* system, int order = 0);
+    // Systems run in their SystemOrder; not owned. One added during a frame
+    // joins on the next.
+    void AddSystem(System* system, SystemOrder order);
     void RemoveSystem(System* system);
     template <class T>
     T* FindSystem() const {
@@ -75,6 +100,14 @@ public:
     void Frames(int count, double unscaledDelta = 1.0 / 60.0) {
         for (int i = 0; i < count; ++i) Frame(unscaledDelta);
     }
+
+    // Frame profile: while on, every Frame adds the time of each of its
+    // phases and counts itself. Off at first; turning it on or off keeps what
+    // was summed.
+    void SetProfiling(bool on) { profiling_ = on; }
+    bool profiling() const { return profiling_; }
+    const FrameProfile& profile() const { return profile_; }
+    void ResetProfile() { profile_.Reset(); }
 
     // Scenes.
     Scene* CreateScene(const std::string& name);  // empty, loaded at once (managers, tests)
@@ -130,7 +163,7 @@ public:
 private:
     struct SystemEntry {
         System* system;
-        int order;
+        SystemOrder order;
     };
     struct PendingOp {
         enum class Kind { Load, Unload, UnloadAssets } kind;
@@ -153,8 +186,14 @@ private:
         for (size_t i = 0; i < frameSystems_.size(); ++i)
             if (System* s = frameSystems_[i]) fn(*s);
     }
+    // Marks the end of one profiled phase (nothing when kProfile is false).
+    template <bool kProfile>
+    struct PhaseClock;
+    template <bool kProfile>
+    void RunFrame(double unscaledDelta);
     void ProcessSceneOps();
-    void RunFixedSteps();
+    template <bool kProfile>
+    void RunFixedSteps(PhaseClock<kProfile>& clock);
     void RunStartPass();
     void RunUpdatePass();
     void RunRoutines();
@@ -198,6 +237,8 @@ private:
     bool inFixedStep_ = false;
     int fixedStepsLastFrame_ = 0;
     double startWallClock_ = 0;
+    bool profiling_ = false;
+    FrameProfile profile_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // before the AnimatorSystem). Destroying it kills the tweens still running,
 // so a new runtime starts with none.
 //   engine::tween::TweenSystem tweens;
-//   runtime.AddSystem(&tweens, order);
+//   runtime.AddSystem(&tweens, engine::SystemOrder::Tweens);
 #include "engine/runtime/runtime.h"
 
 namespace engine::tween {

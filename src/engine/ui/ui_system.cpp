@@ -87,7 +87,7 @@ UiSystem& UiSystem::Create(Runtime& rt) {
     std::erase_if(owned, [&](const Owned& o) { return o.runtime == &rt; });
     owned.push_back({&rt, std::make_unique<UiSystem>(rt)});
     UiSystem& s = *owned.back().system;
-    rt.AddSystem(&s, kOrder);
+    rt.AddSystem(&s, SystemOrder::Interface);
     g_last = &s;
     return s;
 }

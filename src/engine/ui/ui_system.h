@@ -4,7 +4,7 @@
 // or earlier by Install(); it leaves the runtime with the last of them.
 //
 // Per frame:
-//   FrameBegin (after the input devices, order kOrder): the event system's
+//   FrameBegin (after the input devices, SystemOrder::Interface): the event system's
 //     pointer and navigation events, against the layout last drawn, so
 //     Update sees this frame's selection and clicks;
 //   AfterUpdate: selectables pick their look, colour fades advance
@@ -32,8 +32,6 @@ struct RaycastHit {
 
 class UiSystem final : public System {
 public:
-    static constexpr int kOrder = -50;  // after the host's devices (-100)
-
     // The current runtime's, made and installed when there is none.
     static UiSystem& Get();
     // Without making one.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/prefs/prefs.h"
-#include "persistence/save/value_text.h"
+#include "persistence/prefs/value_text.h"
 
 namespace persistence::prefs {
 
@@ -58,7 +58,7 @@ public:
     // The value in its default decimal text.
     std::string ToString() const {
         if constexpr (std::is_same_v<V, int>) return std::to_string(_value);
-        else return save::FloatText(_value);
+        else return FloatText(_value);
     }
 
 private:

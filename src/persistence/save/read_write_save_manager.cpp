@@ -11,7 +11,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
 #include "persistence/save/nrbf_codec.h"
-#include "persistence/save/value_text.h"
+#include "persistence/prefs/value_text.h"
 
 namespace persistence::save {
 
@@ -22,9 +22,9 @@ using diagnostics::logging::LogTypeGame;
 
 namespace {
 
-std::string ValueText(bool v) { return BoolText(v); }
+std::string ValueText(bool v) { return prefs::BoolText(v); }
 std::string ValueText(std::int32_t v) { return std::to_string(v); }
-std::string ValueText(float v) { return FloatText(v); }
+std::string ValueText(float v) { return prefs::FloatText(v); }
 const std::string& ValueText(const std::string& v) { return v; }
 
 template <class Record>

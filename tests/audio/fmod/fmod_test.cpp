@@ -12,6 +12,7 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/template.h"
+#include "expect_logged_errors.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(audio.LoadEventsFromText(kEvents, "data/audio", "fmod-test-events"));
         pump.rt = rt.get();
         pump.audio = &audio;
-        rt->AddSystem(&pump, -100);
+        rt->AddSystem(&pump, engine::SystemOrder::Devices);
         managers = rt->CreateScene("Managers");
         rt->SetActiveScene(managers);
         manager = engine::GameObject::Create("FMODManager")->AddComponent<audio::fmod::FMODManager>();
@@ -198,6 +199,7 @@ TEST_F(FMODTest, ASecondManagerRemovesItself) {
 }
 
 TEST_F(FMODTest, AudioFieldsLoadFromAPathOrAnObject) {
+    test_support::ExpectLoggedErrors expectErrors;
     struct Holder {
         audio::fmod::FMODAudio a, b, c;
     } h;

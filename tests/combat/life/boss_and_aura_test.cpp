@@ -127,7 +127,7 @@ TEST_F(BossFixture, DeathFakeOutHandsTheFightBack) {
 
 TEST_F(CombatFixture, AuraOpensClosesAndPulses) {
     engine::tween::TweenSystem tweens;
-    rt->AddSystem(&tweens);
+    rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
     auto* owner = engine::GameObject::Create("Radioactive");
     auto* picture = engine::GameObject::Create("Aura", owner);
     auto* sprite = picture->AddComponent<engine::render::SpriteRenderer>();

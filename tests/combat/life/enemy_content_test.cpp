@@ -1,6 +1,7 @@
 // The demo world's regular enemies, built from their templates.
 #include "combat/enemies/walker_enemy.h"
 #include "combat_fixture.h"
+#include "expect_logged_errors.h"
 
 namespace combat::life::test {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(ContentFixture, ChickenWandersDiagonally) {
 }
 
 TEST_F(ContentFixture, KilledEnemiesMayDropAHeart) {
+    test_support::ExpectLoggedErrors expectErrors;  // the heart template names a component this program does not link
     Player({0, 0});
     engine::Random::Shared().InitState(5);
     int hearts = 0;

@@ -10,6 +10,7 @@
 #include "core/seams/train_run.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "expect_logged_errors.h"
 
 namespace combat::life::test {
 namespace {
@@ -333,6 +334,7 @@ TEST_F(ToolFixture, ToolFollowsTheThrowersScaleAndAHitTakesItAway) {
 }
 
 TEST_F(ToolFixture, NothingIsThrownWithoutItemOrTemplate) {
+    test_support::ExpectLoggedErrors expectErrors;
     p->SetActiveItemObject(nullptr);
     EXPECT_EQ(p->UseTool({1, 0}), nullptr);
     p->SetActiveItemObject(item);

@@ -24,7 +24,7 @@ TEST_F(ManagersFixture, FlameSoundFollowsTheCropAndThePlayer) {
     AudioPump pump;
     pump.rt = rt.get();
     pump.audio = &audio;
-    rt->AddSystem(&pump, -100);
+    rt->AddSystem(&pump, engine::SystemOrder::Devices);
     gm->flameAudio.Event = "event:/World/Flame";
 
     Frame();

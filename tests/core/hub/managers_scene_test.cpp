@@ -5,11 +5,13 @@
 #include "diagnostics/logging/debug_plus.h"
 #include "diagnostics/logging/debug_plus_manager.h"
 #include "engine/base/files.h"
+#include "expect_logged_errors.h"
 
 using namespace core::hub;
 using namespace core::hub::test;
 
 TEST_F(ManagersFixture, TheGamesManagersSceneCreatesTheManagers) {
+    test_support::ExpectLoggedErrors expectErrors;  // the game data names types this program does not link
     engine::Assets::Clear();
     engine::Assets::LoadAll("data/assets");
     engine::RuntimeOptions o;

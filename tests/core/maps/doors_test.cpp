@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "maps_fixture.h"
 #include "player/progress/item_object.h"
+#include "expect_logged_errors.h"
 
 namespace core::maps::test {
 
@@ -206,6 +207,7 @@ TEST_F(DoorsTest, ThePassageStaysUprightAndWalksThePlayerOut) {
 }
 
 TEST_F(DoorsTest, ATeleporterTouchedDuringAChangeSetsTheTargetButStartsNoSecondChange) {
+    test_support::ExpectLoggedErrors expectErrors;  // the fixture holds no demo map files
     PlayerTeleporterController* toGrove = MakeTeleporter("demo_grove", "meadow_grove");
     PlayerTeleporterController* toBarn = MakeTeleporter("demo_barn", "grove_barn");
     Step();
@@ -224,6 +226,7 @@ TEST_F(DoorsTest, ATeleporterTouchedDuringAChangeSetsTheTargetButStartsNoSecondC
 }
 
 TEST_F(DoorsTest, InTheTrainASecondTouchDuringTheChangeDoesNotSkipACar) {
+    test_support::ExpectLoggedErrors expectErrors;  // the fixture holds no demo map files
     const core::hub::MapObject* carA = Map("demo_grove");
     const core::hub::MapObject* carB = Map("demo_barn");
     train.running = true;

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "maps_fixture.h"
+#include "expect_logged_errors.h"
 
 namespace core::maps::test {
 
@@ -179,6 +180,7 @@ TEST_F(LoadingTest, TheLoadingSceneStartedOnItsOwnLoadsTheDefaultScene) {
 }
 
 TEST_F(LoadingTest, AMissingLoadingSceneStillChangesScenesAndSaysWhy) {
+    test_support::ExpectLoggedErrors expectErrors;
     loading->loadingSceneName = "NoSuchLoadingScene";
     engine::Scene* past = rt->LoadSceneNow("Past");
     ASSERT_TRUE(loading->RequestScene("Target", past, core::base::LoadingScreenType::Fade, false));
@@ -190,6 +192,7 @@ TEST_F(LoadingTest, AMissingLoadingSceneStillChangesScenesAndSaysWhy) {
 }
 
 TEST_F(LoadingTest, AnUnknownTargetSceneIsLoggedAndTheChangeStillEnds) {
+    test_support::ExpectLoggedErrors expectErrors;
     engine::Scene* past = rt->LoadSceneNow("Past");
     ASSERT_TRUE(loading->RequestScene("NoSuchScene", past, core::base::LoadingScreenType::Fade, false));
     StepUntilLoaded();

@@ -6,6 +6,7 @@
 #include "core/maps/spawners.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "expect_logged_errors.h"
 #include "maps_fixture.h"
 
 namespace core::maps::test {
@@ -61,6 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(MapLoaderTest, TheSpawnerWhoseIndexMatchesCreatesThePlayer) {
+    test_support::ExpectLoggedErrors expectErrors;
     struct Case {
         const char* index;
         const char* spawner;  // the object the player appears under; null: no player
@@ -95,6 +97,7 @@ TEST_F(MapLoaderTest, TheSpawnerWhoseIndexMatchesCreatesThePlayer) {
 }
 
 TEST_F(MapLoaderTest, MusicAmbienceDressingRespawnAndStationFlagFollowTheMap) {
+    test_support::ExpectLoggedErrors expectErrors;  // the spawners map holds an object of no template
     StartMain(spawners, "a");
     EXPECT_EQ(fmod->lastMusicEvent, "event:/Music/Test");
     EXPECT_EQ(fmod->lastAmbienceEvent, "event:/Ambience/Test");
@@ -118,6 +121,7 @@ TEST_F(MapLoaderTest, MusicAmbienceDressingRespawnAndStationFlagFollowTheMap) {
 }
 
 TEST_F(MapLoaderTest, TheAutomaticSaveAtMapStartWaitsThirtySecondsOfRealTime) {
+    test_support::ExpectLoggedErrors expectErrors;  // the spawners map holds an object of no template
     const int before = writes;
     StartMain(spawners, "a");
     EXPECT_EQ(writes, before + 1);
@@ -133,6 +137,7 @@ TEST_F(MapLoaderTest, TheAutomaticSaveAtMapStartWaitsThirtySecondsOfRealTime) {
 }
 
 TEST_F(MapLoaderTest, AMapWithoutContentLoadsAnEmptySceneAndSaysWhy) {
+    test_support::ExpectLoggedErrors expectErrors;
     const core::hub::MapObject* broken = Add("test_broken", {{"MapPrefab", "no_such_map"}});
     StartMain(broken, "a");
     ASSERT_NE(Loader(), nullptr);
@@ -223,6 +228,7 @@ TEST_F(MapLoaderTest, TheEndOfGameTimerRunsOnGameTimeAndThenShowsTheStoryPage) {
 namespace core::maps::test {
 
 TEST_F(MapLoaderTest, TheStoryPageGoesOnToTheGameOrAfterTheEndingToTheCredits) {
+    test_support::ExpectLoggedErrors expectErrors;  // the spawners map holds an object of no template
     WriteScene("Plot", R"({"objects": [{"name": "Page", "components": [{"type": "PlotController"}]}]})");
     WriteScene("Credits", R"({"objects": [{"name": "Roll"}]})");
     gm->SetCurrentMapObject(spawners);

@@ -138,9 +138,9 @@ protected:
         audio->LoadEvents("data/audio/events.json");
         pump.rt = rt.get();
         pump.audio = audio.get();
-        rt->AddSystem(&pump, -100);
+        rt->AddSystem(&pump, engine::SystemOrder::Devices);
         physics = std::make_unique<engine::physics::PhysicsSystem>(*rt);
-        rt->AddSystem(&tweens, 10);
+        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
         engine::ui::UiSystem::Install(*rt);
 
         managers = rt->CreateScene("Managers");

@@ -86,7 +86,7 @@ struct AnimatorFixture : ::testing::Test {
     Animator* animator = nullptr;
 
     AnimatorFixture() {
-        rt.AddSystem(&system);
+        rt.AddSystem(&system, engine::SystemOrder::Animators);
         rt.CreateScene("Test");
         g_calls.clear();
     }

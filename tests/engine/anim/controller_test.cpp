@@ -4,6 +4,7 @@
 #include "engine/anim/animator_system.h"
 #include "engine/base/log.h"
 #include "engine/runtime/runtime.h"
+#include "expect_logged_errors.h"
 
 using namespace engine;
 using namespace engine::anim;
@@ -13,7 +14,7 @@ struct ControllerFiles : ::testing::Test {
     Runtime rt;
     AnimatorSystem system;
     ControllerFiles() {
-        rt.AddSystem(&system);
+        rt.AddSystem(&system, engine::SystemOrder::Animators);
         rt.CreateScene("Test");
     }
     // The probe component of animator_test.cpp is the keyed target.
@@ -47,6 +48,7 @@ TEST_F(ControllerFiles, ControllerFromFilesPlaysAClipAssetByName) {
 }
 
 TEST_F(ControllerFiles, BrokenDataIsLoggedAndTheRestStillPlays) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     int errors = Assets::LoadAll("tests/fixtures/anim/broken");
     EXPECT_GT(errors, 0);
@@ -78,6 +80,7 @@ TEST_F(ControllerFiles, BrokenDataIsLoggedAndTheRestStillPlays) {
 }
 
 TEST_F(ControllerFiles, RefusedKeyValueStopsItsTrackWithOneLine) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     const auto* c = static_cast<const AnimatorController*>(Assets::Add("AnimTest/refused", json::parse(R"({
         "type": "AnimatorController",

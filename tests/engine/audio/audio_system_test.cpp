@@ -9,6 +9,7 @@
 #include "audio_test_support.h"
 #include "engine/audio/null_backend.h"
 #include "engine/base/log.h"
+#include "expect_logged_errors.h"
 
 using namespace engine::audio;
 using engine::LogCapture;
@@ -292,6 +293,7 @@ TEST_F(AudioSystemTest, ReloadingStopsOldInstancesAndKeepsTheMix) {
 }
 
 TEST_F(AudioSystemTest, FaultyTablesAreReportedAndTheRestLoads) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     EXPECT_FALSE(audio.LoadEventsFromText("{ not json", sounds.Path(), "bad.json"));
     EXPECT_TRUE(log.Contains("bad.json"));

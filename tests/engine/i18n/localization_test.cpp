@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "expect_logged_errors.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -180,6 +181,7 @@ TEST_F(LocalizationTest, MalformedRowsAreSkippedWithFileAndLine) {
 }
 
 TEST_F(LocalizationTest, BadFilesKeepWhatWasLoaded) {
+    test_support::ExpectLoggedErrors expectErrors;
     Localization loc;
     ASSERT_TRUE(loc.LoadFromText(kTable, "table.csv"));
     loc.SetLanguage("日本語");

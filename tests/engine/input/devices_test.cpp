@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "input_test_support.h"
+#include "expect_logged_errors.h"
 
 namespace engine::input {
 namespace {
@@ -262,6 +263,7 @@ TEST(InputSystem, ListenersMayQueueEventsAndRemoveThemselves) {
 }
 
 TEST(InputSystem, MissingReplayFileIsAnError) {
+    test_support::ExpectLoggedErrors expectErrors;
     InputSystem in;
     LogCapture log;
     EXPECT_FALSE(in.LoadReplay("tests/fixtures/no-such-replay.txt"));

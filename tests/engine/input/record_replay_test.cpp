@@ -5,6 +5,7 @@
 
 #include "engine/base/files.h"
 #include "input_test_support.h"
+#include "expect_logged_errors.h"
 
 namespace engine::input {
 namespace {
@@ -127,6 +128,7 @@ TEST(RecordReplay, RecordingStartedLateBeginsWithTheCurrentState) {
 }
 
 TEST(RecordReplay, UnwritableRecordingPathFailsCleanly) {
+    test_support::ExpectLoggedErrors expectErrors;
     InputSystem in;
     EXPECT_FALSE(in.StartRecording("/nonexistent-folder/x/rec.txt"));
     EXPECT_FALSE(in.IsRecording());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "map_test_support.h"
+#include "expect_logged_errors.h"
 
 using namespace map_test;
 
@@ -37,6 +38,7 @@ struct Case {
 };
 
 TEST_F(MapFixture, DamagedMapsAreReportedAndNeverCrash) {
+    test_support::ExpectLoggedErrors expectErrors;
     const json room = ReadJson(kRoomFile);
     ASSERT_TRUE(room.is_object());
     const Case cases[] = {
@@ -130,6 +132,7 @@ TEST_F(MapFixture, DamagedMapsAreReportedAndNeverCrash) {
 }
 
 TEST_F(MapFixture, ABadSettingLeavesTheRestOfTheObject) {
+    test_support::ExpectLoggedErrors expectErrors;
     json doc = ReadJson(kRoomFile);
     Property(doc, 1, "MapTestProbe.count")["value"] = 2.5;
     LogCapture logs;
@@ -142,6 +145,7 @@ TEST_F(MapFixture, ABadSettingLeavesTheRestOfTheObject) {
 }
 
 TEST_F(MapFixture, MissingOrBrokenFilesGiveNoTemplate) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture logs;
     EXPECT_EQ(Maps::Get("missing"), nullptr);
     EXPECT_TRUE(logs.Contains("tests/fixtures/maps/missing.tmj: cannot read the map file"));

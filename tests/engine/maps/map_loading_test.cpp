@@ -2,6 +2,7 @@
 // instances, merged walls that bodies slide along, MapInstance in scene data.
 #include "engine/render/sprite_renderer.h"
 #include "map_test_support.h"
+#include "expect_logged_errors.h"
 
 using namespace map_test;
 using physics::BoxCollider2D;
@@ -138,6 +139,7 @@ TEST_F(MapFixture, ABodyPushedIntoAWallSlidesAlongIt) {
 }
 
 TEST_F(MapFixture, MapInstanceBuildsTheNamedMapBelowItsObject) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture logs;
     json objects = json::array({{{"name", "Holder"}, {"components", {{{"type", "MapInstance"}, {"map", "room"}}}}},
                                 {{"name", "Nothing"}, {"components", {{{"type", "MapInstance"}, {"map", "nope"}}}}}});

@@ -22,7 +22,7 @@ const Rgb kFloor{0x4A, 0x7A, 0x3A}, kWall{0x80, 0x80, 0x80}, kHalf{0x7A, 0x52, 0
 class MapRenderFixture : public MapFixture {
 protected:
     MapRenderFixture() : rs(Settings()) {
-        rt.AddSystem(&rs, 100);
+        rt.AddSystem(&rs, engine::SystemOrder::Render);
         GameObject* camGo = GameObject::Create("Camera");
         camGo->transform().SetPosition({4, -3, -10});
         camera = camGo->AddComponent<Camera>();

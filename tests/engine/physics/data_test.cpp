@@ -2,6 +2,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/scene_builder.h"
 #include "physics_test_support.h"
+#include "expect_logged_errors.h"
 
 using namespace physics_test;
 
@@ -34,6 +35,7 @@ TEST(Layers, ProjectFileNamesTheLayersGameCodeUsesByNumber) {
 }
 
 TEST(Layers, CollisionMatrixFromText) {
+    test_support::ExpectLoggedErrors expectErrors;
     Runtime rt;
     LogCapture logs;
     struct Case {
@@ -72,6 +74,7 @@ TEST(Layers, CollisionMatrixFromText) {
 }
 
 TEST_F(PhysicsFixture, SettingsFromSceneData) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture logs;
     LoadContext ctx;
     ctx.file = "inline";

@@ -4,6 +4,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/time/random.h"
 #include "render_test_support.h"
+#include "expect_logged_errors.h"
 
 namespace render_test {
 namespace {
@@ -212,6 +213,7 @@ TEST_F(Effects, TrailKeepsRecentPointsAndClears) {
 }
 
 TEST(GradientTest, EvaluatesBetweenKeysAndLoads) {
+    test_support::ExpectLoggedErrors expectErrors;
     Gradient g = Gradient::FromKeys({{1, Color{0, 0, 1, 0}}, {0, Color{1, 0, 0, 1}}, {0.5f, Color{0, 1, 0, 1}}});
     EXPECT_EQ(g.Evaluate(-1), (Color{1, 0, 0, 1}));
     EXPECT_EQ(g.Evaluate(0.25f), (Color{0.5f, 0.5f, 0, 1}));

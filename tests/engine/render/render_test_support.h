@@ -66,7 +66,7 @@ protected:
     RenderFixture() : rs(Settings()) {
         log::SetStderrEnabled(false);
         rt.CreateScene("Test");
-        rt.AddSystem(&rs, 100);
+        rt.AddSystem(&rs, engine::SystemOrder::Render);
         Sprites::Clear();
         Sprites::SetRoot(kSpriteFolder);
         SortingLayers::Reset();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "render_test_support.h"
+#include "expect_logged_errors.h"
 
 namespace render_test {
 namespace {
@@ -43,6 +44,7 @@ TEST_F(RenderFixture, RequestedScreenshotIsWrittenAndReadable) {
 }
 
 TEST_F(RenderFixture, UnwritableScreenshotIsLoggedNotFatal) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     rs.RequestScreenshot(1, "/proc/sprout-no-such-folder/shot.png");
     rt.Frame(1.0 / 60);

@@ -9,6 +9,7 @@
 #include "engine/render/placeholder_shapes.h"
 #include "engine/scene/template.h"
 #include "render_test_support.h"
+#include "expect_logged_errors.h"
 
 namespace render_test {
 namespace {
@@ -74,6 +75,7 @@ TEST_F(SpriteLibrary, FrameStripsAndSlicesAreNamedBelowTheFile) {
 }
 
 TEST_F(SpriteLibrary, BadShapesAreReportedAndSkipped) {
+    test_support::ExpectLoggedErrors expectErrors;
     const Sprite* s = Sprites::Find("bad_shapes");
     ASSERT_NE(s, nullptr);  // the good shape still draws
     EXPECT_TRUE(Is(PixelOf(s, 1, 1), 255, 0, 255, 0));
@@ -83,6 +85,7 @@ TEST_F(SpriteLibrary, BadShapesAreReportedAndSkipped) {
 }
 
 TEST_F(SpriteLibrary, MissingAndDamagedSpritesAreNullWithAReason) {
+    test_support::ExpectLoggedErrors expectErrors;
     struct Case {
         const char* name;
         const char* reason;
@@ -111,11 +114,13 @@ TEST_F(SpriteLibrary, MissingAndDamagedSpritesAreNullWithAReason) {
 }
 
 TEST_F(SpriteLibrary, LoadAllCountsEveryProblem) {
+    test_support::ExpectLoggedErrors expectErrors;
     EXPECT_GE(Sprites::LoadAll(), 5);  // 2 bad shapes, broken, damaged, no image
     EXPECT_NE(Sprites::Find("walk/walk_1"), nullptr);
 }
 
 TEST_F(SpriteLibrary, PngSheetsSlicesGridAndDefaults) {
+    test_support::ExpectLoggedErrors expectErrors;
     TempDir dir;
     Sprites::SetRoot(dir.Path());
     // A 32 x 16 picture: left half red, right half blue.
@@ -158,6 +163,7 @@ TEST_F(SpriteLibrary, PngSheetsSlicesGridAndDefaults) {
 }
 
 TEST_F(SpriteLibrary, SpriteFieldsLoadFromSceneData) {
+    test_support::ExpectLoggedErrors expectErrors;
     Runtime rt;
     Scene* scene = rt.CreateScene("Test");
     LoadContext ctx;

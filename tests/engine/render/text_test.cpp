@@ -5,6 +5,7 @@
 #include "engine/render/text_layout.h"
 #include "engine/render/text_renderer.h"
 #include "render_test_support.h"
+#include "expect_logged_errors.h"
 
 namespace render_test {
 namespace {
@@ -113,6 +114,7 @@ TEST(Text, Alignment) {
 }
 
 TEST(Text, MissingFontFilesDrawNothingAndLogOnce) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     log::SetStderrEnabled(false);
     Fonts::RegisterFamily("missing", FontFamily{"/nonexistent/Font.ttf", "", "", "", 0});

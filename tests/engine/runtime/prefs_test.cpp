@@ -6,10 +6,12 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/prefs/prefs.h"
+#include "expect_logged_errors.h"
 
 using namespace engine;
 
 TEST(Prefs, PersistsAtomicallyAndSurvivesDamage) {
+    test_support::ExpectLoggedErrors expectErrors;
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("sprout_prefs_" + std::to_string(::getpid()));
     fs::remove_all(dir);

@@ -6,6 +6,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/template.h"
+#include "expect_logged_errors.h"
 
 using namespace engine;
 
@@ -125,6 +126,7 @@ TEST_F(SceneTest, InstantiateTemplateAndCloneLiveObject) {
 }
 
 TEST_F(SceneTest, MalformedSceneNamesFileObjectAndField) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     log::SetStderrEnabled(false);
     Scene* s = rt.LoadSceneNow("Broken");

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/tween/ease.h"
+#include "expect_logged_errors.h"
 
 using namespace engine;
 using namespace engine::tween;
@@ -79,6 +80,7 @@ TEST(EaseCurve, HermiteKeysTangentsAndTimeSpan) {
 }
 
 TEST(EaseCurve, LoadsFromDataAndRejectsBadKeys) {
+    test_support::ExpectLoggedErrors expectErrors;
     struct Case {
         const char* text;
         float at;  // evaluate at 0.25

@@ -22,7 +22,7 @@ struct TweenFixture : ::testing::Test {
     TweenTarget* target = nullptr;
 
     TweenFixture() {
-        rt.AddSystem(&system);
+        rt.AddSystem(&system, engine::SystemOrder::Tweens);
         rt.CreateScene("Test");
         go = engine::GameObject::Create("Target");
         target = go->AddComponent<TweenTarget>();

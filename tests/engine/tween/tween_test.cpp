@@ -3,6 +3,7 @@
 
 #include "engine/base/log.h"
 #include "tween_fixture.h"
+#include "expect_logged_errors.h"
 
 using namespace engine;
 using namespace engine::tween;
@@ -256,6 +257,7 @@ TEST_F(TweenFixture, DelayedCallRunsOnItsClock) {
 }
 
 TEST_F(TweenFixture, MisuseIsReportedAndHarmless) {
+    test_support::ExpectLoggedErrors expectErrors;
     LogCapture log;
     Tween none;
     none.SetEase(Ease::InQuad).SetDelay(1).OnComplete([] {}).Kill(true);  // an empty handle

@@ -39,7 +39,7 @@ struct UiOnScreen : ::testing::Test {
         log::SetStderrEnabled(false);
         UiSystem::SetScreenSize({320, 180});
         rt.SetActiveScene(rt.CreateScene("Test"));
-        rt.AddSystem(&rs, 100);
+        rt.AddSystem(&rs, engine::SystemOrder::Render);
         auto* cam = GameObject::Create("Camera")->AddComponent<render::Camera>();
         cam->backgroundColor = {0, 0, 0, 1};
         canvas = GameObject::Create("Canvas");

@@ -4,6 +4,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/localized_text.h"
 #include "ui_test_support.h"
+#include "expect_logged_errors.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -22,6 +23,7 @@ struct SceneData : UiFixture {
 }  // namespace
 
 TEST_F(SceneData, WidgetsLoadFromDataWithLinksAndListeners) {
+    test_support::ExpectLoggedErrors expectErrors;
     log::SetStderrEnabled(false);
     LogCapture log;
     Build(R"([

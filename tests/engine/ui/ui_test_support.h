@@ -45,7 +45,7 @@ struct UiFixture : ::testing::Test {
         UiSystem::SetScreenSize({1920, 1080});
         rt.SetActiveScene(rt.CreateScene("Test"));
         devices.runtime = &rt;
-        rt.AddSystem(&devices, -100);
+        rt.AddSystem(&devices, engine::SystemOrder::Devices);
         events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         canvasObject = GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();

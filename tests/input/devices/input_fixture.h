@@ -62,8 +62,8 @@ struct InputFixture : ::testing::Test {
         rt = std::make_unique<engine::Runtime>();
         rt->SetActiveScene(rt->CreateScene("Managers"));
         devices.runtime = rt.get();
-        rt->AddSystem(&devices, -100);
-        rt->AddSystem(&tweens, 10);
+        rt->AddSystem(&devices, engine::SystemOrder::Devices);
+        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
         options = engine::GameObject::Create("OptionsManager")->AddComponent<ui::options::OptionsManager>();
         engine::GameObject* go2 = engine::GameObject::Create("DeviceManager2");
         go2->SetActive(false);

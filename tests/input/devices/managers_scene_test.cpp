@@ -4,15 +4,17 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
 #include "input_fixture.h"
+#include "expect_logged_errors.h"
 
 namespace input::devices::test {
 namespace {
 
 TEST_F(InputFixture, TheManagersSceneCreatesBothInputManagers) {
+    test_support::ExpectLoggedErrors expectErrors;  // the game data names types this program does not link
     log = std::make_unique<engine::LogCapture>();
     rt = std::make_unique<engine::Runtime>();
     devices.runtime = rt.get();
-    rt->AddSystem(&devices, -100);
+    rt->AddSystem(&devices, engine::SystemOrder::Devices);
     ASSERT_NE(rt->LoadSceneNow("Managers"), nullptr);
     Frame(2);
     // (other parts' managers are not this test's business)

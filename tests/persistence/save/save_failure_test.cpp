@@ -5,6 +5,7 @@
 
 #include "core/seams/persistence_save.h"
 #include "save_fixture.h"
+#include "expect_logged_errors.h"
 
 using namespace persistence::save;
 using namespace persistence::save::test;
@@ -62,6 +63,7 @@ TEST_F(SaveFixture, TheThreeNewestDamagedCopiesAreKept) {
 }
 
 TEST_F(SaveFixture, ACrashMidWriteKeepsTheOldSave) {
+    test_support::ExpectLoggedErrors expectErrors;
     ReadWriteSaveManager* store = Boot();
     store->SetData("hearts", 12, true);
     const auto saved = Bytes();
@@ -92,6 +94,7 @@ TEST_F(SaveFixture, ACrashMidWriteKeepsTheOldSave) {
 }
 
 TEST_F(SaveFixture, AFailedAutosaveKeepsItsHold) {
+    test_support::ExpectLoggedErrors expectErrors;
     ReadWriteSaveManager* store = Boot();
     engine::files::SetFailWriteAfterBytesForTests(0);
     store->Write(true);
@@ -104,6 +107,7 @@ TEST_F(SaveFixture, AFailedAutosaveKeepsItsHold) {
 }
 
 TEST_F(SaveFixture, AFolderThatCannotBeWrittenLogsAndPlaysOnInMemory) {
+    test_support::ExpectLoggedErrors expectErrors;
     // A data folder below a plain file can never be created or written (also for root).
     { std::ofstream(dir / "blocker") << "x"; }
     ReadWriteSaveManager::SetDataFolderOverride((dir / "blocker" / "save").string());
@@ -118,6 +122,7 @@ TEST_F(SaveFixture, AFolderThatCannotBeWrittenLogsAndPlaysOnInMemory) {
 }
 
 TEST_F(SaveFixture, ADamagedFileThatCanNeitherMoveNorBeReplacedEndsTheWipe) {
+    test_support::ExpectLoggedErrors expectErrors;
     Put({0xde, 0xad});
     // Every copy slot is a non-empty folder, so nothing can be moved; and every write fails.
     for (const char* suffix : {".damaged", ".damaged.1", ".damaged.2"}) {

@@ -48,10 +48,10 @@ protected:
         rt = std::make_unique<engine::Runtime>();
         devices.runtime = rt.get();
         devices.audio.LoadEvents("data/audio/events.json");
-        rt->AddSystem(&devices, -100);
+        rt->AddSystem(&devices, engine::SystemOrder::Devices);
         physics = std::make_unique<engine::physics::PhysicsSystem>(*rt, "data/layers.json");
-        rt->AddSystem(&tweens, 10);
-        rt->AddSystem(&animators, 20);
+        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
+        rt->AddSystem(&animators, engine::SystemOrder::Animators);
         engine::i18n::Localization::Main().Load("data/i18n/terms.csv");
         engine::Assets::Clear();
         engine::Templates::Clear();

@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(audio.LoadEvents("data/audio/events.json"));
         pump.rt = rt.get();
         pump.audio = &audio;
-        rt->AddSystem(&pump, -100);
+        rt->AddSystem(&pump, engine::SystemOrder::Devices);
         engine::i18n::Localization::Main().Load("data/i18n/terms.csv");
         engine::i18n::Localization::Main().SetLanguage("English");
         if (loadGameAssets) LoadGameAssets();

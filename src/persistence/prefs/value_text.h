@@ -2,12 +2,12 @@
 // The default text of stored values in log lines and ToString: booleans as
 // True or False, integers in decimal, floats with up to 7 significant digits
 // (trailing zeros dropped, exponent form for very large or small values:
-// 0.1, 62.25, 1E+07, 1E-05), as the original game's messages show them.
+// 0.1, 62.25, 1E+07, 1E-05), as the game's log messages show them.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-namespace persistence::save {
+namespace persistence::prefs {
 
 inline std::string BoolText(bool value) { return value ? "True" : "False"; }
 
@@ -20,4 +20,4 @@ inline std::string FloatText(float value) {
     return buffer;
 }
 
-}  // namespace persistence::save
+}  // namespace persistence::prefs
