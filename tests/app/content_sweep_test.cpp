@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/host/game_host.h"
-#include "core/seams/core_maps.h"
 #include "core/hub/map_object.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/spawners.h"
+#include "core/seams/core_maps.h"
 #include "engine/base/log.h"
 #include "engine/maps/maps.h"
 #include "engine/object/game_object.h"

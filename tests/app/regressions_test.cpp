@@ -13,10 +13,10 @@
 
 #include "app/host/game_host.h"
 #include "core/hub/game_manager.h"
-#include "core/seams/core_maps.h"
 #include "core/hub/map_object.h"
-#include "core/seams/train_run.h"
+#include "core/seams/core_maps.h"
 #include "core/seams/persistence_save.h"
+#include "core/seams/train_run.h"
 #include "engine/base/log.h"
 #include "engine/maps/maps.h"
 #include "engine/object/game_object.h"

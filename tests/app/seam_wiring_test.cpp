@@ -31,9 +31,10 @@ const std::set<std::string_view> kNotBuiltYet = {
     "PromptDisplay",        // core/popups
     "BossHealthBar",        // ui/hud
     "DeathOverlay",         // ui/hud
-    "PlayerPopups",         // ui/popups
-    "EnemyPopups",          // ui/popups
-    "StoryPopups",          // ui/popups
+    "MessagePopups",        // ui/messages
+    "CutscenePopups",       // ui/cutscenes
+    "DocumentPopups",       // ui/documents
+    "DialoguePopups",       // ui/dialogue
     "Flame",                // player/crops
     "FireHittable",         // combat/hazards
     "Destroyable",          // combat/hazards

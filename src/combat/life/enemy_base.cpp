@@ -10,7 +10,8 @@
 #include "core/seams/persistence_save.h"
 #include "core/seams/player_character.h"
 #include "core/seams/train_run.h"
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_cutscenes.h"
+#include "core/seams/ui_dialogue.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/runtime/state_hash.h"
@@ -150,11 +151,11 @@ void EnemyBase::Update() {
         }
         if (!cutsceneDisplayed) {
             cutsceneDisplayed = true;
-            core::seams::EnemyPopups* popups = core::base::Seam<core::seams::EnemyPopups>::Get();
+            core::seams::CutscenePopups* popups = core::base::Seam<core::seams::CutscenePopups>::Get();
             if (!core::seams::InTrain()) {
-                if (popups) popups->OpenCutscenePopup(cutscenePopupPrefab, cutscene);
+                if (popups) popups->OpenCutscene(cutscenePopupPrefab, cutscene);
             } else if (bossPopupPrefab && popups) {
-                popups->OpenBossPopup(bossPopupPrefab, this, GetName(), GetDescription(), portraitSprite);
+                popups->OpenBoss(bossPopupPrefab, this, GetName(), GetDescription(), portraitSprite);
             }
         }
     }
@@ -420,8 +421,8 @@ std::string EnemyBase::GetDescription() const {
 void EnemyBase::CreateDialoguePopup(const std::string& dialogue) {
     core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (game && game->GetCurrentPopup()) return;
-    if (core::seams::EnemyPopups* popups = core::base::Seam<core::seams::EnemyPopups>::Get())
-        popups->OpenDialoguePopup(dialoguePopupPrefab, dialogue, GetName(), portraitSprite, patternSprite, bigInDialogue);
+    if (core::seams::DialoguePopups* popups = core::base::Seam<core::seams::DialoguePopups>::Get())
+        popups->OpenDialogue(dialoguePopupPrefab, dialogue, GetName(), portraitSprite, patternSprite, bigInDialogue);
 }
 
 void EnemyBase::StartMusic() {

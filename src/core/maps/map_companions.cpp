@@ -7,6 +7,8 @@
 #include "core/maps/loading_manager.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/persistence_save.h"
+#include "core/seams/ui_cutscenes.h"
+#include "core/seams/ui_documents.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
@@ -151,18 +153,19 @@ void PlotController::Update() {
     auto* pm = player::progress::PlayerManager::Instance();
     const bool beaten = pm && pm->WasGameBeat();
     const bool final = pm && pm->WasFinalBeat();
-    seams::StoryPopups* popups = base::Seam<seams::StoryPopups>::Get();
+    seams::CutscenePopups* cutscenes = base::Seam<seams::CutscenePopups>::Get();
+    seams::DocumentPopups* documents = base::Seam<seams::DocumentPopups>::Get();
     switch (step_) {
         case Step::Cutscene:
             if (final) {
-                if (popups) popups->OpenCutscene(cutscenePopupPrefab, endingCutscene);
+                if (cutscenes) cutscenes->OpenCutscene(cutscenePopupPrefab, endingCutscene);
                 endingRumbleAudio.PlayInstance();
             }
             step_ = Step::Document;
             break;
         case Step::Document: {
             const player::progress::DocumentObject* document = beaten || final ? endingDocument : beginningDocument;
-            if (popups) popups->OpenDocument(documentPopupPrefab, document);
+            if (documents) documents->OpenDocument(documentPopupPrefab, document, false);  // the page has its own background
             step_ = Step::AfterDocument;
             break;
         }
@@ -171,9 +174,9 @@ void PlotController::Update() {
                 endingRumbleAudio.StopInstance();
             } else if (!beaten) {
                 if (ChangeScene("Main", gameObject()->scene())) step_ = Step::Finished;
-            } else if (!popups) {
+            } else if (!documents) {
                 // The ending document's popup moves on to the credits; without
-                // popups the page does it itself.
+                // a document popup the page does it itself.
                 if (ChangeScene("Credits", gameObject()->scene())) step_ = Step::Finished;
             }
             break;

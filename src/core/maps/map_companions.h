@@ -6,7 +6,6 @@
 
 #include "audio/fmod/fmod_audio.h"
 #include "core/base/link.h"
-#include "core/seams/ui_popups.h"
 #include "engine/base/math.h"
 #include "engine/object/field_traits.h"
 #include "engine/tween/ease.h"

@@ -12,8 +12,11 @@
 #include "core/seams/player_crops.h"
 #include "core/seams/player_progress.h"
 #include "core/seams/train_run.h"
+#include "core/seams/ui_cutscenes.h"
+#include "core/seams/ui_dialogue.h"
+#include "core/seams/ui_documents.h"
 #include "core/seams/ui_hud.h"
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_messages.h"
 #include "engine/object/type_info.h"
 
 namespace core::seams {
@@ -36,9 +39,10 @@ SPROUT_REGISTER_SEAM(PromptClearer)
 SPROUT_REGISTER_SEAM(PromptDisplay)
 SPROUT_REGISTER_SEAM(BossHealthBar)
 SPROUT_REGISTER_SEAM(DeathOverlay)
-SPROUT_REGISTER_SEAM(PlayerPopups)
-SPROUT_REGISTER_SEAM(EnemyPopups)
-SPROUT_REGISTER_SEAM(StoryPopups)
+SPROUT_REGISTER_SEAM(MessagePopups)
+SPROUT_REGISTER_SEAM(CutscenePopups)
+SPROUT_REGISTER_SEAM(DocumentPopups)
+SPROUT_REGISTER_SEAM(DialoguePopups)
 SPROUT_REGISTER_SEAM(SaveStore)
 SPROUT_REGISTER_SEAM(PlayerLifeState)
 SPROUT_REGISTER_SEAM(PlayerCharacter)

@@ -10,8 +10,8 @@
 #include "engine/base/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
-#include "persistence/save/nrbf_codec.h"
 #include "persistence/prefs/value_text.h"
+#include "persistence/save/nrbf_codec.h"
 
 namespace persistence::save {
 

@@ -10,7 +10,8 @@
 #include "core/seams/core_popups.h"
 #include "core/seams/persistence_save.h"
 #include "core/seams/train_run.h"
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_cutscenes.h"
+#include "core/seams/ui_messages.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody2d.h"
@@ -237,7 +238,7 @@ void PlayerController::Update() {
     UpdatePrompts();
 
     if (dead && !PopupOpen())
-        if (core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get()) popups->OpenDeath(deathPopupPrefab);
+        if (core::seams::MessagePopups* popups = core::base::Seam<core::seams::MessagePopups>::Get()) popups->OpenDeath(deathPopupPrefab);
 
     if (!PopupOpen()) UpdateToasts();
     UpdateScared();
@@ -382,7 +383,7 @@ void PlayerController::UpdatePrompts() {
 }
 
 bool PlayerController::ShowToast(const core::seams::Toast& toast) {
-    core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get();
+    core::seams::MessagePopups* popups = core::base::Seam<core::seams::MessagePopups>::Get();
     return popups && popups->OpenToast(toastPopupPrefab, toast);
 }
 
@@ -633,7 +634,7 @@ void PlayerController::PickupItem(const progress::ItemObject* item, bool effect)
     if (item->Kind() == progress::ItemKind::Hat && !hatToast.GetAcknowledged()) queueHatToast = true;
     NukeTool();
     if (effect && !PopupOpen())
-        if (core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get()) popups->OpenGetItem(getItemPopupPrefab, item);
+        if (core::seams::CutscenePopups* popups = core::base::Seam<core::seams::CutscenePopups>::Get()) popups->OpenGetItem(getItemPopupPrefab, item);
     RefreshVisuals();
 }
 
@@ -641,7 +642,7 @@ void PlayerController::UnlockTrinket(const progress::TrinketObject* trinket) {
     if (!trinket) return;
     trinket->Unlock();
     if (!PopupOpen())
-        if (core::seams::PlayerPopups* popups = core::base::Seam<core::seams::PlayerPopups>::Get()) popups->OpenGetTrinket(getItemPopupPrefab, trinket);
+        if (core::seams::CutscenePopups* popups = core::base::Seam<core::seams::CutscenePopups>::Get()) popups->OpenGetTrinket(getItemPopupPrefab, trinket);
     RefreshVisuals();
 }
 

@@ -12,7 +12,7 @@
 #include "combat/life/life_base.h"
 #include "core/seams/core_popups.h"
 #include "core/seams/player_character.h"
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_messages.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/render/gradient.h"

@@ -1,7 +1,7 @@
 #include "world/props/container_controller.h"
 
 #include "core/hub/game_manager.h"
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_documents.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/runtime/state_hash.h"
 #include "player/character/interaction_controller.h"
@@ -62,7 +62,7 @@ void ContainerController::Open() {
     } else if (DocumentUnripped()) {
         core::hub::GameManager* game = core::hub::GameManager::Instance();
         if (!(game && game->GetCurrentPopup()))
-            if (auto* popups = core::base::Seam<core::seams::PlayerPopups>::Get())
+            if (auto* popups = core::base::Seam<core::seams::DocumentPopups>::Get())
                 popups->OpenDocument(documentPopupPrefab, documentObject, true);
     }
     if (auto* bubble = interactionController.Get()) {

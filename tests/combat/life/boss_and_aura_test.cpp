@@ -7,8 +7,9 @@
 #include "core/seams/core_camera.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/train_run.h"
+#include "core/seams/ui_cutscenes.h"
+#include "core/seams/ui_dialogue.h"
 #include "core/seams/ui_hud.h"
-#include "core/seams/ui_popups.h"
 #include "engine/tween/tween_system.h"
 
 namespace combat::life::test {
@@ -33,18 +34,23 @@ struct FakeMapLoader : core::seams::MapLoader {
     void PlayMusic() override { ++music; }
     void SetGhost(engine::GameObject*) override {}
 };
-struct FakePopups : core::seams::EnemyPopups {
+struct FakePopups : core::seams::CutscenePopups, core::seams::DialoguePopups {
     std::vector<std::string> opened;
-    void OpenCutscenePopup(const engine::Template*, const std::string& cutscene) override {
+    bool OpenCutscene(const engine::Template*, const std::string& cutscene) override {
         opened.push_back("cutscene:" + cutscene);
+        return true;
     }
-    void OpenBossPopup(const engine::Template*, EnemyBase*, const std::string& name, const std::string&,
-                       const engine::render::Sprite*) override {
+    bool OpenBoss(const engine::Template*, EnemyBase*, const std::string& name, const std::string&,
+                  const engine::render::Sprite*) override {
         opened.push_back("boss:" + name);
+        return true;
     }
-    void OpenDialoguePopup(const engine::Template*, const std::string& dialogue, const std::string&,
-                           const engine::render::Sprite*, const engine::render::Sprite*, bool big) override {
+    bool OpenGetItem(const engine::Template*, const player::progress::ItemObject*) override { return false; }
+    bool OpenGetTrinket(const engine::Template*, const player::progress::TrinketObject*) override { return false; }
+    bool OpenDialogue(const engine::Template*, const std::string& dialogue, const std::string&,
+                      const engine::render::Sprite*, const engine::render::Sprite*, bool big) override {
         opened.push_back("dialogue:" + dialogue + (big ? ":big" : ""));
+        return true;
     }
 };
 
@@ -55,12 +61,14 @@ protected:
         game->ConnectBossHealthBar(&bar);
         game->ConnectCamera(&camera);
         game->ConnectMapLoader(&loader);
-        core::base::Seam<core::seams::EnemyPopups>::Connect(&popups);
+        core::base::Seam<core::seams::CutscenePopups>::Connect(&popups);
+        core::base::Seam<core::seams::DialoguePopups>::Connect(&popups);
         Player({0, 0});
         engine::Templates::Add("TestCard", {{"name", "Card"}});
     }
     void TearDown() override {
-        core::base::Seam<core::seams::EnemyPopups>::Connect(nullptr);
+        core::base::Seam<core::seams::CutscenePopups>::Reset();
+        core::base::Seam<core::seams::DialoguePopups>::Reset();
         CombatFixture::TearDown();
     }
     EnemyBase* Boss(bool bossCard) {

@@ -9,9 +9,9 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "expect_logged_errors.h"
 #include "maps_fixture.h"
 #include "player/progress/item_object.h"
-#include "expect_logged_errors.h"
 
 namespace core::maps::test {
 

@@ -6,8 +6,8 @@
 #include "core/seams/core_maps.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "maps_fixture.h"
 #include "expect_logged_errors.h"
+#include "maps_fixture.h"
 
 namespace core::maps::test {
 

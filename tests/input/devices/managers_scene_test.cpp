@@ -3,8 +3,8 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
-#include "input_fixture.h"
 #include "expect_logged_errors.h"
+#include "input_fixture.h"
 
 namespace input::devices::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "core/seams/persistence_save.h"
-#include "save_fixture.h"
 #include "expect_logged_errors.h"
+#include "save_fixture.h"
 
 using namespace persistence::save;
 using namespace persistence::save::test;

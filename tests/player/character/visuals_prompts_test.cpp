@@ -4,7 +4,7 @@
 
 #include "core/seams/core_popups.h"
 #include "core/seams/player_character.h"
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_messages.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/character/hat_controller.h"
 #include "player/character/trinket_effect_controller.h"
@@ -24,10 +24,8 @@ struct PromptRecorder : core::seams::PromptDisplay {
     }
 };
 
-struct ToastRecorder : core::seams::PlayerPopups {
+struct ToastRecorder : core::seams::MessagePopups {
     std::vector<std::string> toasts;
-    bool OpenGetItem(const engine::Template*, const progress::ItemObject*) override { return false; }
-    bool OpenGetTrinket(const engine::Template*, const progress::TrinketObject*) override { return false; }
     int deaths = 0;
     bool OpenDeath(const engine::Template*) override {
         ++deaths;
@@ -37,14 +35,13 @@ struct ToastRecorder : core::seams::PlayerPopups {
         toasts.push_back(toast.Index);
         return true;
     }
-    bool OpenDocument(const engine::Template*, const progress::DocumentObject*, bool) override { return false; }
 };
 
 class VisualsTest : public CharacterFixture {
 protected:
     void TearDown() override {
         core::base::Seam<core::seams::PromptDisplay>::Connect(nullptr);
-        core::base::Seam<core::seams::PlayerPopups>::Connect(nullptr);
+        core::base::Seam<core::seams::MessagePopups>::Connect(nullptr);
         CharacterFixture::TearDown();
     }
     engine::render::SpriteRenderer* Part(const char* path) {
@@ -91,7 +88,7 @@ TEST_F(VisualsTest, PromptsChangeWithTheStateAndSwapNeedsTwoItems) {
 
 TEST_F(VisualsTest, HatToastIsQueuedOnceAndShownWhenNoPopupIsOpen) {
     ToastRecorder popups;
-    core::base::Seam<core::seams::PlayerPopups>::Connect(&popups);
+    core::base::Seam<core::seams::MessagePopups>::Connect(&popups);
     ASSERT_NE(LoadMain(), nullptr);
     player->PickupItem(Asset<progress::HatItemObject>("hat_cloud"), false);
     Step(3);
@@ -111,7 +108,7 @@ TEST_F(VisualsTest, TheLastDueToastIsShownAndTheOthersFollowOnceAcknowledged) {
     for (const Case& c : {Case{false, {"train", "god", "iii", "board"}}, Case{true, {"train", "iii", "board"}}}) {
         SCOPED_TRACE(c.finalReached);
         ToastRecorder popups;
-        core::base::Seam<core::seams::PlayerPopups>::Connect(&popups);
+        core::base::Seam<core::seams::MessagePopups>::Connect(&popups);
         progress->WipeDocuments();
         for (const char* t : {"train", "god", "iii", "board"})
             store->SetData("toast_" + std::string(t) + "_acknowledged", false, false);
@@ -134,13 +131,13 @@ TEST_F(VisualsTest, TheLastDueToastIsShownAndTheOthersFollowOnceAcknowledged) {
         Step(2);
         EXPECT_TRUE(popups.toasts.empty());
         UnloadMain();
-        core::base::Seam<core::seams::PlayerPopups>::Connect(nullptr);
+        core::base::Seam<core::seams::MessagePopups>::Connect(nullptr);
     }
 }
 
 TEST_F(VisualsTest, DeathPopupOpensOnceThePlayerIsDead) {
     ToastRecorder popups;
-    core::base::Seam<core::seams::PlayerPopups>::Connect(&popups);
+    core::base::Seam<core::seams::MessagePopups>::Connect(&popups);
     ASSERT_NE(LoadMain(), nullptr);
     ASSERT_TRUE(player->TakeDamage("Enemy", 99, {}, true, true));
     Step(20);

@@ -2,7 +2,8 @@
 // and a chest with nothing left to give shows no bubble after a reload.
 #include "../../player/character/character_fixture.h"
 
-#include "core/seams/ui_popups.h"
+#include "core/seams/ui_cutscenes.h"
+#include "core/seams/ui_documents.h"
 #include "player/character/interaction_controller.h"
 #include "world/props/container_controller.h"
 
@@ -13,7 +14,7 @@ using engine::json;
 using player::character::InteractionController;
 
 // Stands in for the popup Parts: records what would be shown.
-struct PopupRecorder : core::seams::PlayerPopups {
+struct PopupRecorder : core::seams::CutscenePopups, core::seams::DocumentPopups {
     std::vector<const player::progress::ItemObject*> items;
     std::vector<const player::progress::DocumentObject*> documents;
     bool OpenGetItem(const engine::Template*, const player::progress::ItemObject* item) override {
@@ -21,8 +22,11 @@ struct PopupRecorder : core::seams::PlayerPopups {
         return true;
     }
     bool OpenGetTrinket(const engine::Template*, const player::progress::TrinketObject*) override { return true; }
-    bool OpenDeath(const engine::Template*) override { return true; }
-    bool OpenToast(const engine::Template*, const core::seams::Toast&) override { return true; }
+    bool OpenCutscene(const engine::Template*, const std::string&) override { return true; }
+    bool OpenBoss(const engine::Template*, combat::life::EnemyBase*, const std::string&, const std::string&,
+                  const engine::render::Sprite*) override {
+        return true;
+    }
     bool OpenDocument(const engine::Template*, const player::progress::DocumentObject* document, bool backdrop) override {
         EXPECT_TRUE(backdrop);
         documents.push_back(document);
@@ -34,10 +38,12 @@ class ContainerTest : public player::character::test::CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
-        core::base::Seam<core::seams::PlayerPopups>::Connect(&popups);
+        core::base::Seam<core::seams::CutscenePopups>::Connect(&popups);
+        core::base::Seam<core::seams::DocumentPopups>::Connect(&popups);
     }
     void TearDown() override {
-        core::base::Seam<core::seams::PlayerPopups>::Connect(nullptr);
+        core::base::Seam<core::seams::CutscenePopups>::Reset();
+        core::base::Seam<core::seams::DocumentPopups>::Reset();
         CharacterFixture::TearDown();
     }
     static json Chest(const json& settings) {
