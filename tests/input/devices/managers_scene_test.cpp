@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
+#include "input/devices/device_manager2.h"
 #include "input_fixture.h"
 
 namespace input::devices::test {
