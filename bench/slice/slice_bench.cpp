@@ -44,7 +44,7 @@
 #include "engine/scene/template.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
-#include "player/progress/item_object.h"
+#include "player/progress/active_item_object.h"
 #include "ui/options/options_manager.h"
 
 

@@ -10,6 +10,7 @@
 #include "core/seams/train_run.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "player/progress/active_item_object.h"
 
 namespace combat::life::test {
 namespace {
