@@ -1,6 +1,6 @@
 #pragma once
-// Map dressing: a tree canvas that sways, tweening from its start to one
-// random nearby point after another.
+// Map dressing: drifts to random points within maxOffset of where it
+// started, one tween after another, from its start on.
 #include "engine/base/math.h"
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
