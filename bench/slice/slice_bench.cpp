@@ -31,8 +31,9 @@
 #include "app/host/game_host.h"
 #include "combat/life/enemy_base.h"
 #include "core/hub/game_manager.h"
+#include "core/maps/change_map.h"
 #include "core/maps/map_loader_controller.h"
-#include "core/maps/spawners.h"
+#include "core/maps/player_teleporter_controller.h"
 #include "core/seams/core_maps.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
@@ -44,7 +45,7 @@
 #include "engine/scene/template.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
-#include "player/progress/item_object.h"
+#include "player/progress/active_item_object.h"
 #include "ui/options/options_manager.h"
 
 

@@ -16,8 +16,8 @@
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
 #include "input/devices/device_manager.h"
+#include "player/progress/active_item_object.h"
 #include "player/progress/dynamic_sprite_controller.h"
-#include "player/progress/item_object.h"
 #include "player/progress/player_manager.h"
 #include "player/progress/trinket_object.h"
 

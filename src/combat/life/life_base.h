@@ -23,8 +23,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/template.h"
+#include "player/progress/active_item_object.h"
 #include "player/progress/dynamic_sprite_controller.h"
-#include "player/progress/item_object.h"
 
 namespace player::progress {
 class TrinketObject;

@@ -18,7 +18,6 @@
 namespace core::hub {
 
 SPROUT_REGISTER_COMPONENT(GameManager, engine::Component)
-SPROUT_REGISTER_COMPONENT(SetPauseGame, engine::Component)
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("defaultMapObject", &GameManager::defaultMapObject)
@@ -315,12 +314,6 @@ void GameManager::HashState(engine::StateHasher& hasher) const {
     hasher.AddDouble(speedrunTimer_);
     hasher.AddInt(static_cast<int>(speedrunStatus));
     hasher.Add(lastMapName);
-}
-
-// --- SetPauseGame -------------------------------------------------------------
-
-void SetPauseGame::Pause() {
-    if (GameManager* manager = GameManager::Instance()) manager->Pause(true);
 }
 
 }  // namespace core::hub

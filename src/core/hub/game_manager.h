@@ -185,14 +185,6 @@ private:
     std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> channelIndex_;
 };
 
-// A scene component whose Pause() pauses the game as a popup would (for scene events).
-class SetPauseGame : public engine::Component {
-    SPROUT_COMPONENT(SetPauseGame)
-public:
-    void Pause();
-    static void Describe(engine::TypeBuilder<SetPauseGame>& t) { t.Method("Pause", &SetPauseGame::Pause); }
-};
-
 }  // namespace core::hub
 
 template <>

@@ -5,6 +5,7 @@
 
 #include "audio/fmod/fmod_manager.h"
 #include "core/hub/game_manager.h"
+#include "core/maps/save_flag.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/persistence_save.h"
 #include "core/seams/train_run.h"
@@ -44,12 +45,6 @@ void MapLoaderController::Describe(engine::TypeBuilder<MapLoaderController>& t) 
 }
 
 namespace {
-
-bool SaveFlag(const std::string& key) {
-    if (key.empty()) return false;
-    seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get();
-    return store && store->GetData(key, false, false);
-}
 
 void Show(engine::Ref<engine::GameObject>& ref, bool on) {
     if (auto* go = ref.Get()) go->SetActive(on);

@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "input/devices/device_manager2.h"
 #include "ui/options/options_manager.h"
 
 namespace input::devices {

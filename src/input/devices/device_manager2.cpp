@@ -1,3 +1,5 @@
+#include "input/devices/device_manager2.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -5,7 +7,6 @@
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/time/time.h"
-#include "input/devices/device_manager.h"
 
 namespace input::devices {
 

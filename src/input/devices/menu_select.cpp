@@ -1,35 +1,21 @@
 #include "input/devices/menu_select.h"
 
+#include <string>
+
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
-#include "engine/input/input_system.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/event_system.h"
-#include "input/devices/device_manager.h"
+#include "input/devices/joystick_connected.h"
 
 namespace input::devices {
 
 SPROUT_REGISTER_COMPONENT(MenuSelect, engine::Component)
-SPROUT_REGISTER_COMPONENT(SetSelectButtonForJoystick, engine::Component)
-SPROUT_REGISTER_COMPONENT(SetSelectButtonForJoystickInverse, engine::Component)
-SPROUT_REGISTER_COMPONENT(SetSelectButtonForJoystickOptions, engine::Component)
-SPROUT_REGISTER_COMPONENT(TestInputSystem, engine::Component)
 
 using diagnostics::logging::DebugPlus;
 using diagnostics::logging::LogTypeGame;
 using engine::GameObject;
 using engine::ui::Selectable;
-
-namespace {
-
-bool JoystickConnected() {
-    const DeviceManager2* dm2 = DeviceManager2::Instance();
-    return dm2 && dm2->IsHaveJoystick();
-}
-
-}  // namespace
-
-// ---- MenuSelect
 
 void MenuSelect::Describe(engine::TypeBuilder<MenuSelect>& t) {
     t.Field("menu", &MenuSelect::menu)
@@ -149,115 +135,6 @@ void MenuSelect::Update() {
             DebugPlus::Log("Select Update:" + std::to_string(currentElement), LogTypeGame::All);
         Reselect();
     }
-}
-
-// ---- colour components
-
-void JoystickColorBase::Start() {
-    ready_ = Remember();
-    if (!ready_) {
-        engine::log::Warning(gameObject()->name() + ": no selectable element beside the joystick colour component");
-        return;
-    }
-    Apply(JoystickConnected());
-    if (DeviceManager2* dm2 = DeviceManager2::Instance()) {
-        token_ = dm2->AddJoystickEvt.Add([this](bool joystick) { Apply(joystick); }, this);
-        subscribed_ = true;
-    }
-}
-
-void JoystickColorBase::OnDestroy() {
-    if (!subscribed_) return;
-    if (DeviceManager2* dm2 = DeviceManager2::Instance()) dm2->AddJoystickEvt.Remove(token_);
-    subscribed_ = false;
-}
-
-void SetSelectButtonForJoystick::Describe(engine::TypeBuilder<SetSelectButtonForJoystick>& t) {
-    t.Field("oldColor", &SetSelectButtonForJoystick::oldColor);
-}
-
-bool SetSelectButtonForJoystick::Remember() {
-    Selectable* s = gameObject()->GetComponent<Selectable>();
-    if (!s) return false;
-    oldColor = s->GetColors().selectedColor;
-    return true;
-}
-
-void SetSelectButtonForJoystick::Apply(bool joystick) {
-    Selectable* s = gameObject()->GetComponent<Selectable>();
-    if (!s) return;
-    engine::ui::ColorBlock c = s->GetColors();
-    c.selectedColor = joystick ? oldColor : c.normalColor;
-    s->SetColors(c);
-}
-
-void SetSelectButtonForJoystickInverse::Describe(engine::TypeBuilder<SetSelectButtonForJoystickInverse>& t) {
-    t.Field("oldColor", &SetSelectButtonForJoystickInverse::oldColor);
-}
-
-bool SetSelectButtonForJoystickInverse::Remember() {
-    Selectable* s = gameObject()->GetComponent<Selectable>();
-    if (!s) return false;
-    oldColor = s->GetColors().normalColor;
-    return true;
-}
-
-void SetSelectButtonForJoystickInverse::Apply(bool joystick) {
-    Selectable* s = gameObject()->GetComponent<Selectable>();
-    if (!s) return;
-    engine::ui::ColorBlock c = s->GetColors();
-    c.normalColor = joystick ? oldColor : c.selectedColor;
-    s->SetColors(c);
-}
-
-void SetSelectButtonForJoystickOptions::Describe(engine::TypeBuilder<SetSelectButtonForJoystickOptions>& t) {
-    t.Field("oldColor", &SetSelectButtonForJoystickOptions::oldColor);
-}
-
-OptionsButtonLook* SetSelectButtonForJoystickOptions::Button() const {
-    for (const auto& c : gameObject()->components())
-        if (auto* look = dynamic_cast<OptionsButtonLook*>(c.get())) return look;
-    return nullptr;
-}
-
-bool SetSelectButtonForJoystickOptions::Remember() {
-    OptionsButtonLook* b = Button();
-    if (!b) return false;
-    oldColor = b->GetSelectedColor();
-    return true;
-}
-
-void SetSelectButtonForJoystickOptions::Apply(bool joystick) {
-    OptionsButtonLook* b = Button();
-    if (!b) return;
-    b->SetSelectedColor(joystick ? oldColor : b->GetDeselectedColor());
-    b->RefreshLook();
-}
-
-// ---- TestInputSystem
-
-void TestInputSystem::Awake() {
-    input_ = engine::input::InputSystem::Current();
-    if (!input_) return;
-    handle_ = input_->OnRawEvent.Add([this](const engine::input::RawEvent& e) {
-        using engine::input::RawEventType;
-        if (e.type != RawEventType::PadButtonDown && e.type != RawEventType::PadButtonUp &&
-            e.type != RawEventType::PadAxisMotion)
-            return;
-        const engine::input::Gamepads& pads = input_->GetPads();
-        for (int b = 0; b < engine::input::kPadButtonCount; ++b) {
-            const auto button = static_cast<engine::input::PadButton>(b);
-            if (pads.GetButton(e.pad, button))
-                engine::log::Info("Press " + pads.Name(e.pad) + " button:" + std::string(engine::input::PadButtonName(button)));
-        }
-        if (input_->GetKeyDown(engine::input::Key::S)) engine::log::Info("Stop");
-    });
-}
-
-void TestInputSystem::OnDestroy() {
-    // The input system may have gone first; then its listeners went with it.
-    if (input_ && engine::input::InputSystem::Current() == input_) input_->OnRawEvent.Remove(handle_);
-    input_ = nullptr;
 }
 
 }  // namespace input::devices

@@ -8,7 +8,7 @@
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
-#include "player/progress/item_object.h"
+#include "player/progress/active_item_object.h"
 
 namespace engine {
 namespace physics {

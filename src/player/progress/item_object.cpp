@@ -7,28 +7,7 @@
 
 namespace player::progress {
 
-SPROUT_REGISTER_RECORD(ToolProperties)
 SPROUT_REGISTER_ASSET(ItemObject, engine::Asset)
-SPROUT_REGISTER_ASSET(ActiveItemObject, ItemObject)
-SPROUT_REGISTER_ASSET(KeyItemObject, ItemObject)
-SPROUT_REGISTER_ASSET(HatItemObject, ItemObject)
-SPROUT_REGISTER_ASSET(HeartItemObject, ItemObject)
-
-void ToolProperties::Describe(engine::TypeBuilder<ToolProperties>& t) {
-    t.Field("Sprite", &ToolProperties::Sprite)
-        .Field("Damage", &ToolProperties::Damage)
-        .Field("Knockback", &ToolProperties::Knockback)
-        .Field("Lifetime", &ToolProperties::Lifetime)
-        .Field("Drag", &ToolProperties::Drag)
-        .Field("ShakeAmount", &ToolProperties::ShakeAmount)
-        .Field("BulletSpawnsOnParent", &ToolProperties::BulletSpawnsOnParent)
-        .Field("Pries", &ToolProperties::Pries)
-        .Field("Audio", &ToolProperties::Audio)
-        .Field("Offset", &ToolProperties::Offset)
-        .Field("Radius", &ToolProperties::Radius)
-        .Field("bulletPrefab", &ToolProperties::bulletPrefab)
-        .Field("acidBulletPrefab", &ToolProperties::acidBulletPrefab);
-}
 
 void ItemObject::Describe(engine::TypeBuilder<ItemObject>& t) {
     t.Field("Index", &ItemObject::Index)

@@ -13,6 +13,9 @@
 #include "engine/runtime/state_hash.h"
 #include "engine/scene/asset.h"
 #include "engine/time/time.h"
+#include "player/progress/active_item_object.h"
+#include "player/progress/hat_item_object.h"
+#include "player/progress/key_item_object.h"
 #include "ui/options/options_manager.h"
 
 namespace player::progress {

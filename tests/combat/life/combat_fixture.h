@@ -30,6 +30,7 @@
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
 #include "persistence/save/read_write_save_manager.h"
+#include "player/progress/active_item_object.h"
 #include "player/progress/player_manager.h"
 #include "ui/options/options_manager.h"
 

@@ -3,6 +3,7 @@
 #include "combat_fixture.h"
 #include "core/seams/persistence_save.h"
 #include "core/seams/train_run.h"
+#include "player/progress/active_item_object.h"
 
 namespace combat::life::test {
 namespace {

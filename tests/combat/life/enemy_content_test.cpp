@@ -1,5 +1,5 @@
 // The demo world's regular enemies, built from their templates.
-#include "combat/enemies/walker_enemy.h"
+#include "combat/enemies/worm_enemy_controller.h"
 #include "combat_fixture.h"
 #include "expect_logged_errors.h"
 

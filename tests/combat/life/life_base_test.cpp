@@ -11,6 +11,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "expect_logged_errors.h"
+#include "player/progress/active_item_object.h"
 
 namespace combat::life::test {
 namespace {

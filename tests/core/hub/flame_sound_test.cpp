@@ -1,6 +1,7 @@
 // The burning-crop loop runs exactly while a flame crop is registered and the player lives.
 #include <gtest/gtest.h>
 
+#include "core/hub/set_pause_game.h"
 #include "core_fixture.h"
 #include "engine/audio/audio_system.h"
 

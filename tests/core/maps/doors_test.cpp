@@ -1,8 +1,12 @@
 // Doorways of every door type, the two-way passage, teleporters (also in the
 // train mode while a change is under way) and secret entrances.
-#include "core/maps/doors.h"
+#include "core/maps/door_controller.h"
+#include "core/maps/doorway_controller.h"
 #include "core/maps/map_loader_controller.h"
-#include "core/maps/spawners.h"
+#include "core/maps/player_spawner_controller.h"
+#include "core/maps/player_teleporter_controller.h"
+#include "core/maps/player_two_way_controller.h"
+#include "core/maps/secret_entrance_controller.h"
 #include "core/seams/player_character.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/colliders.h"

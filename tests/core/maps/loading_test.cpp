@@ -2,7 +2,7 @@
 // during a change, the cover elements, and the fallbacks when a scene is missing.
 #include <algorithm>
 
-#include "core/maps/loading_ui.h"
+#include "core/maps/loading_ui_controller.h"
 #include "core/seams/core_maps.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"

@@ -1,9 +1,14 @@
 // The map loader at every start of "Main": the map's content, music and
 // ambience, dressing, station flag, respawn point and the rate-limited
 // automatic save; the player spawner whose index matches.
-#include "core/maps/map_companions.h"
+#include "core/maps/destroy_object_controller.h"
+#include "core/maps/game_ender_controller.h"
+#include "core/maps/hostile_zone_object_controller.h"
 #include "core/maps/map_loader_controller.h"
-#include "core/maps/spawners.h"
+#include "core/maps/player_spawner_controller.h"
+#include "core/maps/plot_controller.h"
+#include "core/maps/post_event_object_controller.h"
+#include "core/maps/sunset_controller.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "expect_logged_errors.h"

@@ -8,8 +8,8 @@
 
 #include "app/host/game_host.h"
 #include "core/hub/game_manager.h"
+#include "core/maps/area_name_controller.h"
 #include "core/maps/loading_manager.h"
-#include "core/maps/map_companions.h"
 #include "core/maps/map_loader_controller.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"

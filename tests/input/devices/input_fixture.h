@@ -22,6 +22,7 @@
 #include "engine/tween/tween_system.h"
 #include "headless_devices.h"
 #include "input/devices/device_manager.h"
+#include "input/devices/device_manager2.h"
 #include "ui/options/options_manager.h"
 
 namespace input::devices::test {

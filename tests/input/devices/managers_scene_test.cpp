@@ -4,6 +4,7 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
 #include "expect_logged_errors.h"
+#include "input/devices/device_manager2.h"
 #include "input_fixture.h"
 
 namespace input::devices::test {

@@ -12,6 +12,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "input/devices/menu_select.h"
+#include "input/devices/options_button_look.h"
+#include "input/devices/set_select_button_for_joystick.h"
+#include "input/devices/set_select_button_for_joystick_inverse.h"
+#include "input/devices/set_select_button_for_joystick_options.h"
+#include "input/devices/test_input_system.h"
 #include "input_fixture.h"
 
 namespace input::devices::test {

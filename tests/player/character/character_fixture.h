@@ -27,6 +27,7 @@
 #include "engine/tween/tween_system.h"
 #include "headless_devices.h"
 #include "input/devices/device_manager.h"
+#include "input/devices/device_manager2.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"

@@ -7,6 +7,7 @@
 #include "core/seams/train_run.h"
 #include "engine/physics/rigidbody2d.h"
 #include "player/character/tool_controller.h"
+#include "player/progress/active_item_object.h"
 
 namespace player::character::test {
 namespace {

@@ -9,6 +9,8 @@
 #include "player/character/item_controller.h"
 #include "player/character/pickup_controller.h"
 #include "player/character/tool_controller.h"
+#include "player/progress/active_item_object.h"
+#include "player/progress/key_item_object.h"
 
 namespace player::character::test {
 namespace {

@@ -8,6 +8,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "player/character/hat_controller.h"
 #include "player/character/trinket_effect_controller.h"
+#include "player/progress/active_item_object.h"
+#include "player/progress/hat_item_object.h"
+#include "player/progress/key_item_object.h"
 #include "player/progress/trinket_object.h"
 
 namespace player::character::test {

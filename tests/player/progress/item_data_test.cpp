@@ -4,8 +4,12 @@
 #include <set>
 
 #include "engine/i18n/localization.h"
+#include "player/progress/active_item_object.h"
 #include "player/progress/crop_object.h"
 #include "player/progress/elite_object.h"
+#include "player/progress/hat_item_object.h"
+#include "player/progress/heart_item_object.h"
+#include "player/progress/key_item_object.h"
 #include "player/progress/loot_table_object.h"
 #include "player/progress/trinket_object.h"
 #include "player_fixture.h"

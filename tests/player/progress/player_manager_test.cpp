@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/null_backend.h"
+#include "player/progress/hat_item_object.h"
 #include "player_fixture.h"
 
 namespace player::progress::test {

@@ -14,8 +14,10 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
+#include "player/progress/arrow_controller.h"
 #include "player/progress/dynamic_sprite_controller.h"
 #include "player/progress/shadow_controller.h"
+#include "player/progress/shadow_spawner_controller.h"
 
 namespace player::progress::test {
 namespace {

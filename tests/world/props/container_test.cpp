@@ -5,6 +5,7 @@
 #include "core/seams/ui_cutscenes.h"
 #include "core/seams/ui_documents.h"
 #include "player/character/interaction_controller.h"
+#include "player/progress/active_item_object.h"
 #include "world/props/container_controller.h"
 
 namespace world::props::test {
