@@ -11,8 +11,10 @@
 // Debian architecture (docs/ARCHITECTURE.md, "Determinism").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -114,6 +116,11 @@ std::string Command(const Golden& g, const std::string& path) {
 
 TEST(GoldenReplays, EachEndsInItsPinnedHashAndMeetsItsCheckpoints) {
     engine::log::SetStderrEnabled(false);
+    for (const auto& entry : std::filesystem::directory_iterator(kReplays)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(std::any_of(std::begin(kGolden), std::end(kGolden), [&](const Golden& g) { return name == g.replay; }))
+            << kReplays << name << " has no row in kGolden: add one with its options (the hash it prints then)";
+    }
     for (const Golden& g : kGolden) {
         const std::string path = std::string(kReplays) + g.replay;
         SCOPED_TRACE(path);
