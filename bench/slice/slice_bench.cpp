@@ -8,7 +8,9 @@
 // - the same enemies without throwing, to show the enemies' own frame
 //   allocates nothing once warm;
 // - the slice replay played headless; goal at least 100 times real time
-//   ("speedup": simulated seconds per wall second).
+//   ("speedup": simulated seconds per wall second), meeting its checkpoints;
+// - one checkpoint of the state (the hash and its parts) mid-replay, which
+//   replays pay once every 60 frames.
 // The player is in god mode so the crowd never ends the run. Frames are the
 // host's own (1/60 s; a 50 Hz physics step in five frames of six).
 #include <benchmark/benchmark.h>
@@ -339,5 +341,27 @@ void BM_SliceReplayHeadless(benchmark::State& state) {
     state.counters["reached_barn"] = reachedBarn ? 1 : 0;
 }
 BENCHMARK(BM_SliceReplayHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One checkpoint's state hash with its parts, in the barn (frame 1500 of the replay).
+void BM_SliceCheckpoint(benchmark::State& state) {
+    engine::log::SetStderrEnabled(false);
+    const std::string dataDir = TempDataDir("checkpoint");
+    app::HostOptions o = HeadlessOptions(dataDir);
+    o.inputFile = kSliceReplay;
+    {
+        app::GameHost host(o);
+        if (!host.Boot()) {
+            state.SkipWithError("the game did not boot");
+            return;
+        }
+        host.Steps(1500);
+        std::vector<engine::StateHashPart> parts;
+        for (auto _ : state) benchmark::DoNotOptimize(host.runtime().StateHash(&parts));
+        state.counters["parts"] = static_cast<double>(parts.size());
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_SliceCheckpoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

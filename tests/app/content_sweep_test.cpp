@@ -15,8 +15,8 @@
 
 #include "app/host/game_host.h"
 #include "core/hub/map_object.h"
-#include "core/maps/map_loader_controller.h"
 #include "core/maps/change_map.h"
+#include "core/maps/map_loader_controller.h"
 #include "core/seams/core_maps.h"
 #include "engine/base/log.h"
 #include "engine/maps/maps.h"

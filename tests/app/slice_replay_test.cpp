@@ -9,7 +9,8 @@
 //
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordSliceReplay*'
 //
-// which writes the file anew and checks the run reached the barn.
+// which writes the file anew (with checkpoints) and checks the run reached the
+// barn; then pin its new hash in golden_replay_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>

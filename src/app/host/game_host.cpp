@@ -1,4 +1,5 @@
 #include "app/host/game_host.h"
+#include "app/host/replay_check.h"
 
 #include <SDL.h>
 
@@ -81,6 +82,7 @@ struct GameHost::Systems : engine::System {
 GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
+    check_.reset();
     runtime_.reset();  // scenes unload while the systems still exist
     systems_.reset();
     if (!options_.headless) SDL_Quit();
@@ -123,6 +125,8 @@ bool GameHost::Boot() {
         engine::log::Error("cannot write the input record \"" + options_.recordFile + "\"");
         return false;
     }
+    check_ = std::make_unique<ReplayCheck>(systems_->input, !options_.recordFile.empty());
+    if (!check_->Active()) check_.reset();
     runtime_->AddSystem(systems_.get(), engine::SystemOrder::Devices);
     // One world for every scene; the collision matrix comes from data/layers.json.
     systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
@@ -168,7 +172,12 @@ bool GameHost::Boot() {
     return true;
 }
 
-void GameHost::Step() { runtime_->Frame(options_.frameTime); }
+void GameHost::Step() {
+    runtime_->Frame(options_.frameTime);
+    if (check_) check_->AfterFrame(*runtime_);
+}
+
+std::string GameHost::ReplayDivergence() const { return check_ ? check_->Divergence() : std::string(); }
 
 int GameHost::Run() {
     if (options_.headless) {
@@ -182,6 +191,7 @@ int GameHost::Run() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         runtime_->Frame(dt);
+        if (check_) check_->AfterFrame(*runtime_);
         // The window presents with vsync; this only keeps a vsync-less display from spinning.
         double spent = std::chrono::duration<double>(clock::now() - now).count();
         if (spent < 1.0 / 240) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 240 - spent));

@@ -10,6 +10,8 @@
 
 namespace app {
 
+class ReplayCheck;
+
 class GameHost {
 public:
     explicit GameHost(HostOptions options);
@@ -32,6 +34,11 @@ public:
     const HostOptions& options() const { return options_; }
     // Objects per scene, frame, time, then "state-hash: " and 16 hex digits.
     std::string StateSummary() const;
+    // The replay's first divergence from the checkpoints of its input file
+    // ("replay diverged at frame ..."), "" while none (replay_check.h).
+    std::string ReplayDivergence() const;
+    // Null when the run neither records nor plays checkpoints.
+    const ReplayCheck* replayCheck() const { return check_.get(); }
 
     // The folders in use.
     const std::string& gameData() const { return gameData_; }
@@ -43,6 +50,7 @@ private:
     std::string gameData_, dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<Systems> systems_;
+    std::unique_ptr<ReplayCheck> check_;  // null when neither recording nor checking
 };
 
 // The game's data folder: --game-data, else ./data, else beside the executable.

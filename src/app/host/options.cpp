@@ -17,7 +17,7 @@ Options:
   --data-dir DIR        the player's data folder (save file, preferences)
   --game-data DIR       the game's data folder (default ./data)
   --input FILE          replay the frame-stamped input events of FILE
-  --record FILE         record every input event to FILE
+  --record FILE         record every input event to FILE, with a state checkpoint every 60 frames
   --screenshot F:PATH   write a PNG of frame F to PATH (repeatable)
   --state               print a state summary ending in "state-hash: " and 16 hex digits
   --frame-time S        headless frame time in seconds (default 1/60)

@@ -313,7 +313,7 @@ void GameManager::HashState(engine::StateHasher& hasher) const {
     hasher.AddBool(paused);
     hasher.AddDouble(speedrunTimer_);
     hasher.AddInt(static_cast<int>(speedrunStatus));
-    hasher.Add(lastMapName);
+    // Not lastMapName: it is the map's name in the player's language.
 }
 
 }  // namespace core::hub

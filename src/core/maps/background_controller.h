@@ -18,7 +18,8 @@ public:
     void Start() override;
     void Update() override;
     static void Describe(engine::TypeBuilder<BackgroundController>& t) {
-        t.Field("width", &BackgroundController::width).Field("height", &BackgroundController::height);
+        // Its scale fits the screen's shape: not in the state hash.
+        t.Field("width", &BackgroundController::width).Field("height", &BackgroundController::height).TransformNotHashed();
     }
 
 private:

@@ -15,7 +15,8 @@ void TreeCanvasController::Describe(engine::TypeBuilder<TreeCanvasController>& t
     t.Field("maxOffset", &TreeCanvasController::maxOffset)
         .Field("movementTimeMin", &TreeCanvasController::movementTimeMin)
         .Field("movementTimeMax", &TreeCanvasController::movementTimeMax)
-        .Field("movementEase", &TreeCanvasController::movementEase);
+        .Field("movementEase", &TreeCanvasController::movementEase)
+        .TransformNotHashed();  // a sway drawn from the effect generator
 }
 
 void TreeCanvasController::Start() {

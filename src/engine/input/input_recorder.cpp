@@ -29,6 +29,16 @@ void InputRecorder::Record(std::uint64_t frame, const RawEvent& e) {
     pending_ = true;
 }
 
+void InputRecorder::RecordCheckpoint(const ReplayCheckpoint& checkpoint) {
+    if (!out_.is_open()) return;
+    line_.clear();
+    AppendCheckpointLine(line_, checkpoint);
+    line_ += '\n';
+    out_ << line_;
+    pending_ = true;
+    EndFrame();
+}
+
 void InputRecorder::EndFrame() {
     if (!pending_ || !out_.is_open()) return;
     out_.flush();

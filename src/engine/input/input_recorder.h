@@ -1,12 +1,14 @@
 #pragma once
 // Writes every raw event the devices applied, stamped with its frame, in the
-// replay format. The file is flushed after every frame that had events, so a
+// replay format, and the state checkpoints the host hands it. The file is
+// flushed after every frame that had events and after every checkpoint, so a
 // crash loses at most the frame in progress.
 #include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "engine/input/raw_event.h"
+#include "engine/input/replay_format.h"
 
 namespace engine::input {
 
@@ -16,6 +18,7 @@ public:
     bool Open(const std::string& path);  // creates or truncates; writes the header
     bool IsOpen() const { return out_.is_open(); }
     void Record(std::uint64_t frame, const RawEvent& e);
+    void RecordCheckpoint(const ReplayCheckpoint& checkpoint);
     void EndFrame();  // flushes what the frame wrote
     void Close();
 

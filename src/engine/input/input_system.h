@@ -98,6 +98,8 @@ public:
     bool StartRecording(const std::string& path);
     void StopRecording() { recorder_.Close(); }
     bool IsRecording() const { return recorder_.IsOpen(); }
+    // Writes a state checkpoint into the recording (after the frame's events).
+    void RecordCheckpoint(const ReplayCheckpoint& checkpoint) { recorder_.RecordCheckpoint(checkpoint); }
 
     // ---- devices
     const Keyboard& GetKeyboard() const { return keyboard_; }

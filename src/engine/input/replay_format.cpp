@@ -1,7 +1,9 @@
 #include "engine/input/replay_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/base/log.h"
@@ -197,6 +199,112 @@ void AppendFloat(std::string& out, float v) {
     out.append(buf, end);
 }
 
+// Checkpoint keys are object paths: free text. A space, tab, '=', '%',
+// control character or leading '-' is written as %XX so a key is one word.
+void AppendKey(std::string& out, std::string_view key) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < key.size(); ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c <= 0x20 || c == 0x7f || c == '=' || c == '%' || (i == 0 && c == '-')) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+bool ParseKey(std::string_view word, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            out += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 2 >= word.size()) return false;
+        auto [end, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (ec != std::errc() || end != word.data() + i + 3) return false;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return !out.empty();
+}
+
+template <class T>
+bool ParseHex(std::string_view s, size_t digits, T& out) {
+    if (s.size() != digits) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 16);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+void AppendHex(std::string& out, std::uint64_t v, int digits) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%0*llx", digits, static_cast<unsigned long long>(v));
+    out += buf;
+}
+
+// A checkpoint line splits on blanks only: keys may hold '#' ("Worm#1").
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+    std::vector<std::string_view> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        w.push_back(line.substr(start, i - start));
+    }
+    return w;
+}
+
+bool IsCheckpointLine(std::string_view line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return false;
+    line.remove_prefix(i);
+    return line.starts_with(kCheckpointMark) &&
+           (line.size() == kCheckpointMark.size() || line[kCheckpointMark.size()] == ' ' ||
+            line[kCheckpointMark.size()] == '\t');
+}
+
+// Sets `error` on a bad line.
+void ParseCheckpoint(std::string_view line, ReplayCheckpoint& cp, std::string& error) {
+    const std::vector<std::string_view> w = SplitBlanks(line);
+    if (w.size() < 3) {
+        error = "a checkpoint needs a frame and a state hash";
+        return;
+    }
+    if (!ParseUInt(w[1], cp.frame)) {
+        error = "bad checkpoint frame '" + std::string(w[1]) + "'";
+        return;
+    }
+    if (!ParseHex(w[2], 16, cp.total)) {
+        error = "bad checkpoint hash '" + std::string(w[2]) + "' (16 hex digits)";
+        return;
+    }
+    std::string key;
+    for (size_t i = 3; i < w.size(); ++i) {
+        std::string_view word = w[i];
+        if (word.starts_with('-')) {
+            if (!ParseKey(word.substr(1), key)) {
+                error = "bad checkpoint key '" + std::string(word) + "'";
+                return;
+            }
+            cp.removed.push_back(key);
+            continue;
+        }
+        const size_t eq = word.rfind('=');
+        CheckpointPart part;
+        if (eq == std::string_view::npos || !ParseKey(word.substr(0, eq), part.key) ||
+            !ParseHex(word.substr(eq + 1), 8, part.hash)) {
+            error = "bad checkpoint part '" + std::string(word) + "' (expected KEY=8 hex digits or -KEY)";
+            return;
+        }
+        cp.changed.push_back(std::move(part));
+    }
+}
+
 }  // namespace
 
 ReplayScript ParseReplay(std::string_view text, std::string_view sourceName) {
@@ -211,6 +319,24 @@ ReplayScript ParseReplay(std::string_view text, std::string_view sourceName) {
         pos = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (IsCheckpointLine(line)) {
+            std::string error;
+            ReplayCheckpoint cp;
+            ParseCheckpoint(line, cp, error);
+            if (error.empty() && !script.checkpoints.empty() && cp.frame <= script.checkpoints.back().frame)
+                error = "checkpoint frame " + std::to_string(cp.frame) + " comes after checkpoint frame " +
+                        std::to_string(script.checkpoints.back().frame) + " (checkpoint frames must increase)";
+            if (error.empty()) {
+                script.checkpoints.push_back(std::move(cp));
+            } else {
+                error = Printable(std::move(error));
+                log::Warning(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + error +
+                             "; checkpoint skipped");
+                script.errors.push_back({lineNumber, std::move(error)});
+            }
+            if (end == text.size()) break;
+            continue;
+        }
         Words w = SplitWords(line);
         if (w.size() == 0) {
             if (end == text.size()) break;
@@ -301,6 +427,67 @@ std::string FormatReplay(const std::vector<ScriptedEvent>& events) {
         out += '\n';
     }
     return out;
+}
+
+void AppendCheckpointLine(std::string& out, const ReplayCheckpoint& cp) {
+    out += kCheckpointMark;
+    out += ' ';
+    out += std::to_string(cp.frame);
+    out += ' ';
+    AppendHex(out, cp.total, 16);
+    for (const CheckpointPart& p : cp.changed) {
+        out += ' ';
+        AppendKey(out, p.key);
+        out += '=';
+        AppendHex(out, p.hash, 8);
+    }
+    for (const std::string& key : cp.removed) {
+        out += " -";
+        AppendKey(out, key);
+    }
+}
+
+ReplayCheckpoint CheckpointParts::Record(std::uint64_t frame, std::uint64_t total,
+                                         const std::vector<CheckpointPart>& parts) {
+    ReplayCheckpoint cp;
+    cp.frame = frame;
+    cp.total = total;
+    std::unordered_map<std::string, std::uint32_t> now;
+    now.reserve(parts.size());
+    for (const CheckpointPart& p : parts) {
+        auto it = hashes_.find(p.key);
+        if (it == hashes_.end() || it->second != p.hash) cp.changed.push_back(p);
+        now.emplace(p.key, p.hash);
+    }
+    for (const auto& [key, hash] : hashes_)
+        if (!now.contains(key)) cp.removed.push_back(key);
+    // Map order is no order: keep the file the same from run to run.
+    std::sort(cp.removed.begin(), cp.removed.end());
+    hashes_ = std::move(now);
+    return cp;
+}
+
+void CheckpointParts::Apply(const ReplayCheckpoint& cp) {
+    for (const std::string& key : cp.removed) hashes_.erase(key);
+    for (const CheckpointPart& p : cp.changed) hashes_[p.key] = p.hash;
+}
+
+bool CheckpointParts::FirstDifference(const std::vector<CheckpointPart>& actual, Difference& out) const {
+    for (const CheckpointPart& p : actual) {
+        auto it = hashes_.find(p.key);
+        if (it != hashes_.end() && it->second == p.hash) continue;
+        out = {p.key, true, it != hashes_.end(), p.hash, it != hashes_.end() ? it->second : 0};
+        return true;
+    }
+    if (actual.size() == hashes_.size()) return false;  // every key matched one of ours
+    std::unordered_map<std::string_view, bool> have;
+    for (const CheckpointPart& p : actual) have.emplace(p.key, true);
+    const std::string* first = nullptr;
+    for (const auto& [key, hash] : hashes_)
+        if (!have.contains(key) && (!first || key < *first)) first = &key;
+    if (!first) return false;
+    out = {*first, false, true, 0, hashes_.at(*first)};
+    return true;
 }
 
 }  // namespace engine::input

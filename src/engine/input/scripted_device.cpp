@@ -14,6 +14,7 @@ bool ScriptedDevice::LoadFile(const std::string& path) {
     }
     SetScript(ParseReplay(*text, path));
     log::Info("input: replay '" + path + "': " + std::to_string(script_.events.size()) + " events, " +
+              std::to_string(script_.checkpoints.size()) + " checkpoints, " +
               std::to_string(script_.errors.size()) + " bad lines skipped");
     return true;
 }

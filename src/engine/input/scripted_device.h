@@ -21,6 +21,8 @@ public:
     bool Finished() const { return next_ >= script_.events.size(); }
     bool Active() const { return !script_.events.empty(); }
     const std::vector<ReplayError>& Errors() const { return script_.errors; }
+    // The recording's state checkpoints, in frame order (none in a hand-written file).
+    const std::vector<ReplayCheckpoint>& Checkpoints() const { return script_.checkpoints; }
 
 private:
     ReplayScript script_;

@@ -55,6 +55,38 @@ json TypeInfo::SaveFields(const Component* c) const {
     return o;
 }
 
+void TypeInfo::HashFields(const Component* c, StateHasher& hasher) const {
+    const void* p = castComponent(const_cast<Component*>(c));
+    for (const FieldInfo& f : fields) {
+        if (!f.hashed) continue;
+        hasher.Add(f.name);
+        f.hash(p, hasher);
+    }
+}
+
+void HashJson(const json& j, StateHasher& h) {
+    h.AddInt(static_cast<std::int64_t>(j.type()));
+    switch (j.type()) {
+        case json::value_t::boolean: h.AddBool(j.get<bool>()); break;
+        case json::value_t::number_integer: h.AddInt(j.get<std::int64_t>()); break;
+        case json::value_t::number_unsigned: h.AddU64(j.get<std::uint64_t>()); break;
+        case json::value_t::number_float: h.AddDouble(j.get<double>()); break;
+        case json::value_t::string: h.Add(j.get_ref<const std::string&>()); break;
+        case json::value_t::array:
+            h.AddU64(j.size());
+            for (const json& e : j) HashJson(e, h);
+            break;
+        case json::value_t::object:
+            h.AddU64(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                h.Add(it.key());
+                HashJson(it.value(), h);
+            }
+            break;
+        default: break;  // null, binary, discarded: the type says it all
+    }
+}
+
 json TypeInfo::SaveFields(const Asset* a) const {
     json o = json::object();
     const void* p = castAsset(const_cast<Asset*>(a));

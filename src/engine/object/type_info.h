@@ -4,6 +4,13 @@
 // description loads it from scene, template, map and asset data, clones it,
 // hashes it for the headless state summary and names it in logs.
 //
+// A field that is the player's preference rather than the simulation's state
+// (a volume, a screen setting) is described with `.NotHashed()` after it: it
+// still loads and clones, but the state hash (state_hash.h) leaves it out, so
+// a replay played with other settings ends in the same hash. A component that
+// moves its object for show only (a sway from the effect generator, a fit to
+// the screen) says `.TransformNotHashed()`: its object's transform is left out.
+//
 //   class Mover : public engine::Component {
 //       SPROUT_COMPONENT(Mover)
 //   public:
@@ -25,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/object.h"
+#include "engine/runtime/state_hash.h"
 
 namespace engine {
 
@@ -53,6 +61,8 @@ struct FieldInfo {
     std::function<void(void* obj, const json& value, LoadContext& ctx)> load;
     std::function<json(const void* obj)> save;
     std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
+    std::function<void(const void* obj, StateHasher& hasher)> hash;
+    bool hashed = true;  // false: a preference, left out of the state hash
 };
 
 struct MethodInfo {
@@ -71,6 +81,7 @@ public:
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;  // base fields first
     std::vector<MethodInfo> methods;
+    bool transformHashed = true;  // false: moves its object for show; the transform is not hashed
     std::function<Component*()> createComponent;  // null for abstract types
     std::function<Asset*()> createAsset;
     std::function<void*(Component*)> castComponent;
@@ -88,6 +99,8 @@ public:
     void CopyFields(Component* dst, const Component* src, const CloneContext& ctx) const;
     json SaveFields(const Component* c) const;
     json SaveFields(const Asset* a) const;
+    // Each hashed field's name and saved value, in description order.
+    void HashFields(const Component* c, StateHasher& hasher) const;
     // Loads the members of `data` that name fields; other members (except the
     // ones listed in `reserved`) are reported as unknown fields.
     void LoadFields(void* obj, const json& data, LoadContext& ctx,
@@ -152,6 +165,19 @@ void CopyValue(V& dst, const V& src, const CloneContext& ctx) {
     FieldTraits<V>::Copy(dst, src, ctx);
 }
 
+// The saved form's values, without writing it out as text.
+void HashJson(const json& j, StateHasher& hasher);
+// Plain values go straight in; the rest as saved (references as paths, so the
+// hash does not depend on where objects sit in memory).
+template <class V>
+void HashValue(const V& v, StateHasher& h) {
+    if constexpr (std::is_same_v<V, bool>) h.AddBool(v);
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) h.AddInt(static_cast<std::int64_t>(v));
+    else if constexpr (std::is_floating_point_v<V>) h.AddDouble(static_cast<double>(v));
+    else if constexpr (std::is_same_v<V, std::string>) h.Add(v);
+    else HashJson(SaveValue(v), h);
+}
+
 template <class T>
 class TypeBuilder {
 public:
@@ -169,7 +195,19 @@ public:
         f.copy = [member](void* dst, const void* src, const CloneContext& ctx) {
             CopyValue(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
         };
+        f.hash = [member](const void* obj, StateHasher& h) { HashValue(static_cast<const T*>(obj)->*member, h); };
         Replace(std::move(f));
+        return *this;
+    }
+
+    // The field described last is a preference: not in the state hash.
+    TypeBuilder& NotHashed() {
+        if (last_ < info_.fields.size()) info_.fields[last_].hashed = false;
+        return *this;
+    }
+    // The component moves its object for show: the object's transform is not hashed.
+    TypeBuilder& TransformNotHashed() {
+        info_.transformHashed = false;
         return *this;
     }
 
@@ -211,14 +249,17 @@ public:
 
 private:
     void Replace(FieldInfo f) {
-        for (auto& existing : info_.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
+        for (size_t i = 0; i < info_.fields.size(); ++i)
+            if (info_.fields[i].name == f.name) {
+                info_.fields[i] = std::move(f);
+                last_ = i;
                 return;
             }
+        last_ = info_.fields.size();
         info_.fields.push_back(std::move(f));
     }
     TypeInfo& info_;
+    size_t last_ = static_cast<size_t>(-1);
 };
 
 namespace detail {
@@ -231,15 +272,20 @@ template <class T, class Base>
 void InheritFrom(TypeInfo& info) {
     const TypeInfo& b = Base::StaticType();
     info.base = &b;
+    info.transformHashed = b.transformHashed;
     for (const FieldInfo& bf : b.fields) {
         FieldInfo f;
         f.name = bf.name;
+        f.hashed = bf.hashed;
         f.load = [l = bf.load](void* obj, const json& j, LoadContext& ctx) {
             l(static_cast<Base*>(static_cast<T*>(obj)), j, ctx);
         };
         f.save = [s = bf.save](const void* obj) { return s(static_cast<const Base*>(static_cast<const T*>(obj))); };
         f.copy = [c = bf.copy](void* dst, const void* src, const CloneContext& ctx) {
             c(static_cast<Base*>(static_cast<T*>(dst)), static_cast<const Base*>(static_cast<const T*>(src)), ctx);
+        };
+        f.hash = [hh = bf.hash](const void* obj, StateHasher& h) {
+            hh(static_cast<const Base*>(static_cast<const T*>(obj)), h);
         };
         info.fields.push_back(std::move(f));
     }

@@ -140,6 +140,12 @@ void Rigidbody2D::Sleep() {
 }
 
 void Rigidbody2D::HashState(StateHasher& hasher) const {
+    // The body's own pose: the transform is written from it only when it
+    // moved past a tolerance, so the two can differ by a little.
+    const Vec2 p = position();
+    hasher.AddFloat(p.x);
+    hasher.AddFloat(p.y);
+    hasher.AddFloat(rotation());
     Vec2 v = velocity();
     hasher.AddFloat(v.x);
     hasher.AddFloat(v.y);

@@ -44,7 +44,8 @@ public:
             .Field("drawMode", &SpriteRenderer::drawMode)
             .Field("size", &SpriteRenderer::size)
             .Field("flash", &SpriteRenderer::flash)
-            .Field("materialOffset", &SpriteRenderer::materialOffset);
+            // Scrolled for show, from the effect generator: not in the state hash.
+            .Field("materialOffset", &SpriteRenderer::materialOffset).NotHashed();
     }
 
     // World size of the drawn area (the sprite's own size in simple mode).

@@ -30,7 +30,8 @@ public:
     float wrapWidth = 0;  // world units; 0 = no wrapping
 
     static void Describe(TypeBuilder<TextRenderer>& t) {
-        t.Field("text", &TextRenderer::text)
+        // What it reads follows the language preference: not in the state hash.
+        t.Field("text", &TextRenderer::text).NotHashed()
             .Field("font", &TextRenderer::font)
             .Field("fontSize", &TextRenderer::fontSize)
             .Field("pixelsPerUnit", &TextRenderer::pixelsPerUnit)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <unordered_map>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -659,37 +660,107 @@ void Runtime::ProcessSceneOps() {
 
 // ---------------------------------------------------------------- state hash
 
-std::uint64_t Runtime::StateHash() const {
+namespace {
+
+// An object's own state; its children are parts of their own.
+std::uint64_t HashObject(const GameObject& g) {
     StateHasher h;
-    h.AddU64(frameCount_);
-    auto rs = Random::Shared().GetState();
-    h.AddBytes(rs.s, sizeof rs.s);
-    std::vector<const GameObject*> stack;
+    h.Add(g.name());
+    h.AddBool(g.activeSelf());
+    bool transformHashed = true;
+    for (const auto& c : g.components()) transformHashed = transformHashed && c->Type().transformHashed;
+    const Transform& t = g.transform();
+    if (transformHashed)
+        for (float f : {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z, t.LocalEulerAngles().x,
+                        t.LocalEulerAngles().y, t.LocalEulerAngles().z, t.LocalScale().x, t.LocalScale().y,
+                        t.LocalScale().z})
+            h.AddFloat(f);
+    for (const auto& c : g.components()) {
+        h.Add(c->Type().name);
+        h.AddBool(c->enabled());
+        c->Type().HashFields(c.get(), h);
+        c->HashState(h);
+    }
+    return h.Value();
+}
+
+// Walks a tree in pre-order, naming each object by its path below the scene.
+class PartWalker {
+public:
+    PartWalker(StateHasher& total, std::vector<StateHashPart>* parts) : total_(total), parts_(parts) {}
+
+    void Emit(std::string_view key, std::uint64_t hash) {
+        total_.Add(key);
+        total_.AddU64(hash);
+        if (parts_) parts_->push_back({std::string(key), hash});
+    }
+
+    // `path` ends with the separator the objects' names follow.
+    void Objects(const std::vector<GameObject*>& list, std::string& path) {
+        const size_t base = path.size();
+        // Siblings of one name are told apart by their order; long lists
+        // (a map's tiles) count names instead of looking back.
+        constexpr size_t kLookBack = 16;
+        std::unordered_map<std::string_view, int> seen;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const GameObject& g = *list[i];
+            path.resize(base);
+            path += g.name();
+            int same = 0;
+            if (list.size() <= kLookBack) {
+                for (size_t j = 0; j < i; ++j) same += list[j]->name() == g.name();
+            } else {
+                same = seen[g.name()]++;
+            }
+            if (same) {
+                path += '#';
+                path += std::to_string(same);
+            }
+            Emit(path, HashObject(g));
+            path += '/';
+            Objects(g.children(), path);
+        }
+        path.resize(base);
+    }
+
+private:
+    StateHasher& total_;
+    std::vector<StateHashPart>* parts_;
+};
+
+}  // namespace
+
+std::uint64_t Runtime::StateHash(std::vector<StateHashPart>* parts) const {
+    if (parts) parts->clear();
+    StateHasher total;
+    PartWalker walk(total, parts);
+    {
+        StateHasher h;
+        h.AddU64(frameCount_);
+        h.AddFloat(timeScale_);
+        h.AddDouble(time_);
+        h.AddDouble(fixedTime_);
+        walk.Emit("~time", h.Value());
+    }
+    {
+        StateHasher h;
+        auto rs = Random::Shared().GetState();
+        h.AddBytes(rs.s, sizeof rs.s);
+        walk.Emit("~random", h.Value());
+    }
+    std::string path;
     for (const auto& s : scenes_) {
         if (!s->loaded_) continue;
-        h.Add(s->name_);
-        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
-        while (!stack.empty()) {
-            const GameObject* g = stack.back();
-            stack.pop_back();
-            h.Add(g->name_);
-            h.AddBool(g->activeSelf_);
-            const Transform& t = g->transform_;
-            for (float f : {t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z, t.LocalEulerAngles().x,
-                            t.LocalEulerAngles().y, t.LocalEulerAngles().z, t.LocalScale().x, t.LocalScale().y,
-                            t.LocalScale().z})
-                h.AddFloat(f);
-            for (const auto& c : g->components_) {
-                h.Add(c->Type().name);
-                h.AddBool(c->enabled_);
-                h.Add(c->Type().SaveFields(c.get()).dump());
-                c->HashState(h);
-            }
-            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
-        }
+        path = s->name_;
+        path += ':';
+        walk.Objects(s->roots_, path);
     }
-    for (const auto& s : systems_) s.system->HashState(h);
-    return h.Value();
+    {
+        StateHasher h;
+        for (const auto& s : systems_) s.system->HashState(h);
+        walk.Emit("~systems", h.Value());
+    }
+    return total.Value();
 }
 
 // ---------------------------------------------------------------- SceneManager

@@ -138,8 +138,10 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
     int fixedStepsLastFrame() const { return fixedStepsLastFrame_; }
 
-    // Hash over every live object's transform, active flag and component state.
-    std::uint64_t StateHash() const;
+    // The hash over the simulation's state (what it covers: state_hash.h).
+    // With `parts`, also fills in each part's own hash in a stable order, for
+    // checkpoints that tell which object two runs parted at.
+    std::uint64_t StateHash(std::vector<StateHashPart>* parts = nullptr) const;
     size_t LiveObjectCount() const;
 
     bool quitRequested = false;

@@ -14,7 +14,7 @@ void OnScreenStick::Describe(TypeBuilder<OnScreenStick>& t) {
         .Field("actionRight", &OnScreenStick::actionRight)
         .Field("actionDown", &OnScreenStick::actionDown)
         .Field("actionUp", &OnScreenStick::actionUp)
-        .Field("movementRange", &OnScreenStick::movementRange)
+        .Field("movementRange", &OnScreenStick::movementRange).NotHashed()  // sized to the screen
         .Field("knob", &OnScreenStick::knob);
 }
 

@@ -16,11 +16,14 @@ namespace engine::ui {
 SPROUT_REGISTER_COMPONENT(RectTransform, engine::Component)
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin_)
-        .Field("anchorMax", &RectTransform::anchorMax_)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
-        .Field("sizeDelta", &RectTransform::sizeDelta_)
-        .Field("pivot", &RectTransform::pivot_);
+    // The interface's layout follows the screen's size and shape, which are
+    // the machine's: neither it nor the transform it places is state-hashed.
+    t.Field("anchorMin", &RectTransform::anchorMin_).NotHashed()
+        .Field("anchorMax", &RectTransform::anchorMax_).NotHashed()
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_).NotHashed()
+        .Field("sizeDelta", &RectTransform::sizeDelta_).NotHashed()
+        .Field("pivot", &RectTransform::pivot_).NotHashed()
+        .TransformNotHashed();
 }
 
 namespace {

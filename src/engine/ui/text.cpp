@@ -8,7 +8,9 @@ namespace engine::ui {
 SPROUT_REGISTER_COMPONENT(Text, engine::ui::Graphic)
 
 void Text::Describe(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text_)
+    // What it reads follows the language preference; the state it shows is
+    // hashed where that state lives.
+    t.Field("text", &Text::text_).NotHashed()
         .Field("font", &Text::font)
         .Field("fontSize", &Text::fontSize)
         .Field("fontStyle", &Text::fontStyle)

@@ -9,6 +9,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
 #include "persistence/prefs/value_text.h"
 #include "persistence/save/nrbf_codec.h"
@@ -64,6 +65,34 @@ void ReadWriteSaveManager::Awake() {
     }
     CloudOpenSavedGame();
     Read();
+}
+
+namespace {
+
+void HashName(engine::StateHasher& h, const NullableString& s) {
+    h.AddBool(s.has_value());
+    if (s) h.Add(*s);
+}
+
+template <class Record, class Value>
+void HashRecords(engine::StateHasher& h, const RecordArray<Record>& records, Value value) {
+    h.AddU64(records.size());
+    for (const auto& r : records) {
+        h.AddBool(r.has_value());
+        if (!r) continue;
+        HashName(h, r->name);
+        value(*r);
+    }
+}
+
+}  // namespace
+
+void ReadWriteSaveManager::HashState(engine::StateHasher& h) const {
+    HashRecords(h, bools_.records, [&](const DataBool& r) { h.AddBool(r.value); });
+    HashRecords(h, ints_.records, [&](const DataInt& r) { h.AddInt(r.value); });
+    HashRecords(h, floats_.records, [&](const DataFloat& r) { h.AddFloat(r.value); });
+    HashRecords(h, strings_.records, [&](const DataString& r) { HashName(h, r.value); });
+    h.AddInt(dataContainer.count);
 }
 
 void ReadWriteSaveManager::Update() {

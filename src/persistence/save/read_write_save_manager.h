@@ -56,6 +56,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // The working set's records and the write counter: progress is simulation state.
+    void HashState(engine::StateHasher& hasher) const override;
 
     // --- typed access ---
     using core::seams::SaveStore::GetData;

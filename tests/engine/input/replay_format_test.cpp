@@ -129,5 +129,96 @@ TEST(ReplayFormat, WrittenLinesReadBackExactly) {
     EXPECT_EQ(back.events, events);
 }
 
+// Checkpoint lines: keys are free text (spaces, '=', '%', '#', a leading '-')
+// and read back exactly; a reader of events alone sees comments.
+TEST(ReplayCheckpoints, LinesReadBackExactlyBesideTheEvents) {
+    ReplayCheckpoint cp;
+    cp.frame = 120;
+    cp.total = 0x0123456789abcdefull;
+    cp.changed = {{"~random", 0xdeadbeef}, {"Main:Map/Wall#3", 1}, {"Main:Big Tree/a=b%c", 0xffffffff}, {"-x", 7}};
+    cp.removed = {"Main:Worm#1", "-y z"};
+    std::string line;
+    AppendCheckpointLine(line, cp);
+    EXPECT_EQ(line.rfind("#check 120 0123456789abcdef ~random=deadbeef Main:Map/Wall#3=00000001 ", 0), 0u) << line;
+
+    const std::string text = "# sprout input v1\n10 key down Z\n" + line + "\r\n12 key up Z\n\t" + line.substr(0, 30) +
+                             "\n#checkered comment\n";
+    LogCapture log;
+    ReplayScript s = ParseReplay(text, "run.replay");
+    ASSERT_EQ(s.events.size(), 2u);
+    ASSERT_EQ(s.checkpoints.size(), 1u);
+    EXPECT_EQ(s.checkpoints[0], cp);
+    // The second, cut off line, is not a whole checkpoint; "#checkered" is a comment.
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0].line, 5);
+    EXPECT_TRUE(log.Contains("run.replay:5: "));
+}
+
+TEST(ReplayCheckpoints, MalformedLinesAreNamedAndSkipped) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"#check", "needs a frame and a state hash"},
+        {"#check x 0123456789abcdef", "bad checkpoint frame"},
+        {"#check 60 0123", "16 hex digits"},
+        {"#check 60 0123456789abcdeg", "16 hex digits"},
+        {"#check 60 0123456789abcdef Player", "bad checkpoint part 'Player'"},
+        {"#check 60 0123456789abcdef Player=12", "8 hex digits"},
+        {"#check 60 0123456789abcdef =00000001", "bad checkpoint part"},
+        {"#check 60 0123456789abcdef Pl%4=00000001", "bad checkpoint part"},
+        {"#check 60 0123456789abcdef -", "bad checkpoint key"},
+        {"#check 30 0123456789abcdef", "checkpoint frames must increase"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("#check 30 0000000000000001\n") + c.line + "\n40 key down A\n";
+        LogCapture log;
+        ReplayScript s = ParseReplay(text, "run.replay");
+        ASSERT_EQ(s.errors.size(), 1u) << c.line;
+        EXPECT_EQ(s.errors[0].line, 2) << c.line;
+        EXPECT_NE(s.errors[0].message.find(c.error), std::string::npos) << c.line << " -> " << s.errors[0].message;
+        EXPECT_EQ(s.checkpoints.size(), 1u) << c.line;
+        EXPECT_EQ(s.events.size(), 1u) << c.line;
+    }
+}
+
+// A recording writes deltas; playback, taking them in, sees the whole state
+// and names the first part (in the run's order) that differs.
+TEST(ReplayCheckpoints, DeltasRebuildTheStateAndNameTheFirstDifference) {
+    using Parts = std::vector<CheckpointPart>;
+    CheckpointParts recorder, player;
+    const Parts first = {{"~random", 1}, {"S:A", 2}, {"S:A/B", 3}, {"S:C", 4}};
+    const Parts second = {{"~random", 5}, {"S:A", 2}, {"S:A/B", 6}, {"S:D", 7}};  // C gone, D new
+    const ReplayCheckpoint a = recorder.Record(60, 1, first);
+    const ReplayCheckpoint b = recorder.Record(120, 2, second);
+    EXPECT_EQ(a.changed, first);
+    EXPECT_EQ(b.changed, (Parts{{"~random", 5}, {"S:A/B", 6}, {"S:D", 7}}));
+    EXPECT_EQ(b.removed, std::vector<std::string>{"S:C"});
+
+    player.Apply(a);
+    player.Apply(b);
+    CheckpointParts::Difference d;
+    EXPECT_FALSE(player.FirstDifference(second, d));
+
+    struct Case {
+        Parts run;
+        const char* key;
+        bool inActual, inExpected;
+    };
+    const Case cases[] = {
+        {{{"~random", 5}, {"S:A", 2}, {"S:A/B", 9}, {"S:D", 8}}, "S:A/B", true, true},  // first in run order
+        {{{"~random", 5}, {"S:A", 2}, {"S:A/B", 6}, {"S:D", 7}, {"S:E", 1}}, "S:E", true, false},
+        {{{"~random", 5}, {"S:A", 2}, {"S:D", 7}}, "S:A/B", false, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(player.FirstDifference(c.run, d)) << c.key;
+        EXPECT_EQ(d.key, c.key);
+        EXPECT_EQ(d.inActual, c.inActual) << c.key;
+        EXPECT_EQ(d.inExpected, c.inExpected) << c.key;
+    }
+    EXPECT_EQ(d.expected, 6u);
+}
+
 }  // namespace
 }  // namespace engine::input

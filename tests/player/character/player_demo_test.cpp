@@ -29,7 +29,7 @@ DemoRun Boot(const std::string& tag) {
     o.dataDir = (std::filesystem::temp_directory_path() / ("sprout-player-demo-" + tag + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(o.dataDir);
     o.scene = "PlayerDemo";
-    o.inputFile = "tests/player/character/player_demo_replay.txt";
+    o.inputFile = "tests/fixtures/replays/player_demo.txt";
     run.host = std::make_unique<app::GameHost>(o);
     if (!run.host->Boot()) return run;
     run.host->Steps(1);
