@@ -6,6 +6,7 @@
 
 #include "app/host/game_host.h"
 #include "app/host/options.h"
+#include "app/host/replay_header.h"
 #include "app/host/type_list.h"
 #include "persistence/save/save_tool.h"
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!app::ParseOptions(args, options, error)) {
         std::fprintf(stderr, "sprout: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    if (!options.replayFile.empty() && !app::ApplyReplayHeader(args, options, error)) {
+        std::fprintf(stderr, "sprout: %s\n", error.c_str());
         return 2;
     }
     if (options.help) {

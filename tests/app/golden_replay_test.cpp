@@ -22,6 +22,7 @@
 
 #include "app/host/game_host.h"
 #include "app/host/replay_check.h"
+#include "app/host/replay_header.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/input/replay_format.h"
@@ -123,6 +124,12 @@ TEST(GoldenReplays, EachEndsInItsPinnedHashAndMeetsItsCheckpoints) {
     }
     for (const Golden& g : kGolden) {
         const std::string path = std::string(kReplays) + g.replay;
+        app::ReplayHeader header;
+        std::string error;
+        ASSERT_TRUE(app::ReadReplayHeader(path, header, error)) << error;
+        std::string run;
+        for (const std::string& w : header.runArgs) run += (run.empty() ? "" : " ") + w;
+        EXPECT_EQ(run, g.options) << path << " names its run in its \"# run:\" line, as kGolden does";
         SCOPED_TRACE(path);
         test_support::TempDir dir;
         const auto text = engine::files::ReadText(path);

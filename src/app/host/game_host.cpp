@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "engine/anim/animator_system.h"
@@ -23,6 +24,9 @@
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "persistence/save/read_write_save_manager.h"
+#include "persistence/save/save_text.h"
+#include "persistence/save/save_tool.h"
 
 namespace app {
 
@@ -93,6 +97,7 @@ bool GameHost::Boot() {
     dataDir_ = FindPlayerDataDir(options_.dataDir);
     engine::files::MakeDirs(dataDir_);
     engine::log::OpenFile(dataDir_ + "/log.txt");
+    if (!options_.saveText.empty() && !StartSaveFromText()) return false;
 
     engine::RuntimeOptions ro;
     ro.dataRoot = gameData_;
@@ -199,6 +204,21 @@ int GameHost::Run() {
     return 0;
 }
 
+bool GameHost::StartSaveFromText() {
+    // Only a data folder without a save starts from the replay's save text: a
+    // player's own progress is never replaced.
+    const std::string save = dataDir_ + "/data.dat";
+    std::error_code ec;
+    if (std::filesystem::exists(save, ec)) return true;
+    std::ostringstream messages;
+    if (persistence::save::RunSaveTool({"save", "build", options_.saveText, save}, messages, messages) != 0) {
+        engine::log::Error("cannot start from the save text \"" + options_.saveText + "\": " + messages.str());
+        return false;
+    }
+    engine::log::Info("started from the save text \"" + options_.saveText + "\"");
+    return true;
+}
+
 std::string GameHost::StateSummary() const {
     std::string out;
     char line[256];
@@ -219,6 +239,17 @@ std::string GameHost::StateSummary() const {
         std::snprintf(line, sizeof line, "scene %s: %zu objects%s\n", s->name().c_str(), n,
                       s == runtime_->ActiveScene() ? " (active)" : "");
         out += line;
+    }
+    if (const auto* store = persistence::save::ReadWriteSaveManager::Instance()) {
+        // The live working set, in the form `sprout save dump` prints a file.
+        persistence::save::DataContainer live;
+        live.version = store->dataContainer.version;
+        live.count = store->dataContainer.count;
+        live.bools = store->Bools();
+        live.ints = store->Ints();
+        live.floats = store->Floats();
+        live.strings = store->Strings();
+        out += "save store:\n" + persistence::save::DumpText(live);
     }
     std::snprintf(line, sizeof line, "state-hash: %016" PRIx64 "\n", runtime_->StateHash());
     out += line;

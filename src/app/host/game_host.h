@@ -46,6 +46,8 @@ public:
 
 private:
     struct Systems;
+    // Builds the save file from the replay's save text when the data folder has none.
+    bool StartSaveFromText();
     HostOptions options_;
     std::string gameData_, dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;

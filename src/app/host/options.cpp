@@ -17,9 +17,13 @@ Options:
   --data-dir DIR        the player's data folder (save file, preferences)
   --game-data DIR       the game's data folder (default ./data)
   --input FILE          replay the frame-stamped input events of FILE
+  --replay FILE         play FILE with the options of its "# run:" line (the command
+                        line's own options win), starting from its "# save:" text
+                        when the data folder has no save
   --record FILE         record every input event to FILE, with a state checkpoint every 60 frames
   --screenshot F:PATH   write a PNG of frame F to PATH (repeatable)
-  --state               print a state summary ending in "state-hash: " and 16 hex digits
+  --state               print a state summary with the live save store (in the form of
+                        `sprout save dump`), ending in "state-hash: " and 16 hex digits
   --frame-time S        headless frame time in seconds (default 1/60)
   --list-types          print every registered type with its source file, and exit
   --help                this text
@@ -79,6 +83,8 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
             if (!value(o.gameData)) return false;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return false;
         } else if (a == "--record") {
             if (!value(o.recordFile)) return false;
         } else if (a == "--screenshot") {

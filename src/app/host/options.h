@@ -16,6 +16,8 @@ struct HostOptions {
     std::string gameData;       // the game's data folder; "" = ./data or beside the executable
     std::string inputFile;      // replay
     std::string recordFile;     // record
+    std::string replayFile;     // a replay that names its own run (replay_header.h)
+    std::string saveText;       // a save text to start from when the data folder has no save
     std::vector<std::pair<int, std::string>> screenshots;  // frame, PNG path
     bool printState = false;
     double frameTime = 1.0 / 60.0;  // headless frame time
