@@ -11,8 +11,7 @@
 // once, so it gets no further frame callbacks, and removed at the end of the
 // frame; the object that carries it stays.
 //
-// Header-only by nature (a template), so modules added before game_core may
-// use it without linking it.
+// Header-only by nature (a template).
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/object/object.h"

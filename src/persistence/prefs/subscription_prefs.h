@@ -4,8 +4,8 @@
 // assignment (also of an unchanged value). Creating one loads the stored
 // value (0 when absent) and assigns it, which writes it back.
 //
-// Header-only (one template for both kinds), so game_core, which is added
-// before this module, may hold one (the game manager's "isReviewed").
+// Header-only (one template for both kinds); the game manager holds one
+// ("isReviewed").
 #include <cstdint>
 #include <functional>
 #include <string>
