@@ -48,6 +48,18 @@ void GameManager::Awake() {
     isReviewed.emplace("isReviewed");
 }
 
+void GameManager::OnDestroy() {
+    if (!IsTheInstance()) return;
+    // The forwarding targets were connected to this manager: they go with it,
+    // so a later manager (another run in the same process) never reaches a
+    // stand-in that is gone.
+    base::Seam<seams::GameCamera>::Reset();
+    base::Seam<seams::PopupSpawner>::Reset();
+    base::Seam<seams::BossHealthBar>::Reset();
+    base::Seam<seams::MapLoader>::Reset();
+    base::Seam<seams::DeathOverlay>::Reset();
+}
+
 void GameManager::Start() {
     // Every manager is created by now; the station start is honoured if the save asks for it.
     ResetCurrentMap(true, false);

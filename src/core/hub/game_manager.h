@@ -70,6 +70,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // --- map and spawner ---
     void SetCurrentMapObject(const MapObject* map) { currentMapObject = map; }

@@ -115,6 +115,8 @@ void PlayerManager::Update() {
 void PlayerManager::OnDestroy() {
     // The heartbeat is this manager's own loop; it must not outlive it.
     if (IsTheInstance() && !heartbeatAudio.IsEmpty(false)) heartbeatAudio.StopInstance();
+    // The player connected to this manager goes with it.
+    if (IsTheInstance()) core::base::Seam<core::seams::PlayerCharacter>::Reset();
 }
 
 void PlayerManager::PullInventories() {

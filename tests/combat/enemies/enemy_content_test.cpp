@@ -1,9 +1,11 @@
 // The demo world's regular enemies, built from their templates.
 #include "combat/enemies/worm_enemy_controller.h"
-#include "combat_fixture.h"
+#include "../life/combat_fixture.h"
 #include "expect_logged_errors.h"
 
-namespace combat::life::test {
+namespace combat::enemies::test {
+using namespace combat::life;
+using namespace combat::life::test;
 namespace {
 
 class ContentFixture : public CombatFixture {
@@ -97,4 +99,4 @@ TEST_F(ContentFixture, KilledEnemiesMayDropAHeart) {
 }
 
 }  // namespace
-}  // namespace combat::life::test
+}  // namespace combat::enemies::test
