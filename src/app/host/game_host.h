@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/host/options.h"
+#include "engine/base/files.h"
 #include "engine/runtime/runtime.h"
 
 namespace app {
@@ -25,7 +26,8 @@ public:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
-    // Headless: runs options.frames frames. Windowed: runs until the player quits.
+    // Headless: runs options.frames frames. Windowed: runs until the player
+    // quits. Non-zero when the input record could not be written.
     int Run();
 
     engine::Runtime& runtime() { return *runtime_; }
@@ -39,6 +41,8 @@ public:
 
 private:
     struct Systems;
+    int FinishRecording();
+    engine::files::FolderLock folderLock_;  // held for the life of the host
     HostOptions options_;
     std::string gameData_, dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;

@@ -682,7 +682,9 @@ std::uint64_t Runtime::StateHash() const {
             for (const auto& c : g->components_) {
                 h.Add(c->Type().name);
                 h.AddBool(c->enabled_);
-                h.Add(c->Type().SaveFields(c.get()).dump());
+                // Text that is not valid UTF-8 (a damaged terms file) is hashed with
+                // replacement characters rather than throwing.
+                h.Add(c->Type().SaveFields(c.get()).dump(-1, ' ', false, json::error_handler_t::replace));
                 c->HashState(h);
             }
             for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(*it);
