@@ -87,8 +87,22 @@ GameHost::~GameHost() {
     if (!options_.headless) SDL_Quit();
 }
 
+std::string NormalFolder(const std::string& folder) {
+    if (folder.empty()) return folder;
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return fs::path(folder).lexically_normal().string();
+    fs::path relative = full.lexically_relative(fs::current_path(ec));
+    std::string out = (!ec && !relative.empty() ? relative : full).string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out.empty() ? "." : out;
+}
+
 bool GameHost::Boot() {
-    gameData_ = options_.gameData.empty() ? FindGameData("", "") : options_.gameData;
+    // One spelling of the game's folder (relative to the working folder), so
+    // that paths kept in loaded content, and with them the state hash, do not
+    // depend on how --game-data was written.
+    gameData_ = NormalFolder(options_.gameData.empty() ? FindGameData("", "") : options_.gameData);
     dataDir_ = FindPlayerDataDir(options_.dataDir);
     engine::files::MakeDirs(dataDir_);
     // One game per data folder: a second copy would tear the save and the

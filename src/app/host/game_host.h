@@ -51,6 +51,9 @@ private:
 
 // The game's data folder: --game-data, else ./data, else beside the executable.
 std::string FindGameData(const std::string& requested, const std::string& argv0);
+// `folder` relative to the working folder, normalized ("./data/" and an
+// absolute path to it both give "data").
+std::string NormalFolder(const std::string& folder);
 // The player's data folder: --data-dir, else the platform's per-user folder.
 std::string FindPlayerDataDir(const std::string& requested);
 

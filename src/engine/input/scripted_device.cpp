@@ -26,8 +26,8 @@ bool ScriptedDevice::LoadFile(const std::string& path) {
         size_t end = text.find('\n', lineStart);
         if (end == std::string_view::npos) end = text.size();
         if (end - lineStart > kMaxReplayLineBytes) {
-            log::Error("input: replay file '" + path + "' line " + std::to_string(lineNumber) + " is longer than " +
-                       std::to_string(kMaxReplayLineBytes) + " bytes; not a replay");
+            log::Error("input: cannot read replay file '" + path + "': line " + std::to_string(lineNumber) +
+                       " is longer than " + std::to_string(kMaxReplayLineBytes) + " bytes");
             SetScript({});
             return false;
         }
