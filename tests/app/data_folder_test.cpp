@@ -128,6 +128,21 @@ TEST(DataFolder, ARecordOrScreenshotThatCannotBeWrittenIsSaidAndFailsTheRun) {
     }
     test_support::ExpectLoggedErrors expectErrors("input record");
     test_support::ExpectLoggedErrors fullDisk("No space left on device");  // the save, on the same full disk
+    test_support::ExpectLoggedErrors screenshot("not written");
+    {
+        // A device as the screenshot: refused and left as it is.
+        ASSERT_EQ(::mknod(dir.File("null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        engine::LogCapture log;
+        app::HostOptions o = Headless(dir.File("d"), "RuntimeDemo", 10);
+        o.screenshots.emplace_back(5, dir.File("null.png"));
+        app::GameHost host(o);
+        ASSERT_TRUE(host.Boot());
+        host.Run();
+        EXPECT_TRUE(log.Contains("is not a regular file"));
+        struct stat st {};
+        ASSERT_EQ(::stat(dir.File("null.png").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
     {
         // A device as the record: refused and left as it is.
         ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
