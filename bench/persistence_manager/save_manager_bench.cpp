@@ -1,5 +1,6 @@
 // The save store as the game uses it: a whole write and read of a late-game
-// store (1,000 mixed records; file written atomically with its flushes) and
+// store (1,000 mixed records; file written atomically with its flushes, on the
+// background writer), the frame thread's part of a write, and
 // lookups in stores of growing size, which must stay flat.
 //   SPROUT_BENCH_DIR=folder   where the save file goes (default: a temporary folder)
 #include <benchmark/benchmark.h>
@@ -51,6 +52,7 @@ struct Store {
             }
         }
         manager->Write(false);
+        manager->Flush();
     }
     ~Store() {
         rt.reset();
@@ -59,11 +61,27 @@ struct Store {
     }
 };
 
+// The whole write, until it has landed (serialize, then the worker's write and syncs).
 void BM_Write(benchmark::State& state) {
     Store store(static_cast<int>(state.range(0)));
-    for (auto _ : state) store.manager->Write(false);
+    for (auto _ : state) {
+        store.manager->Write(false);
+        store.manager->Flush();
+    }
 }
 BENCHMARK(BM_Write)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What the frame that asks for the write pays: serializing and handing over.
+void BM_WriteRequest(benchmark::State& state) {
+    Store store(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        store.manager->Write(false);
+        state.PauseTiming();
+        store.manager->Flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriteRequest)->Arg(8)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Read(benchmark::State& state) {
     Store store(static_cast<int>(state.range(0)));

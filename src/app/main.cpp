@@ -8,6 +8,7 @@
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
 #include "app/host/type_list.h"
+#include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_tool.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.gameData.empty()) options.gameData = app::FindGameData("", argv[0]);
+    // A window must never wait for the disk; headless runs see each save land
+    // in the frame after it is asked for, so replays stay deterministic.
+    persistence::save::ReadWriteSaveManager::SetWaitForWritesEachFrame(options.headless);
     app::GameHost host(options);
     if (!host.Boot()) return 1;
     int rc = host.Run();

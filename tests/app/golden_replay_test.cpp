@@ -107,8 +107,10 @@ bool IsEvent(std::string_view line) {
     return at != std::string_view::npos && line[at] != '#';
 }
 
+// "#check" and its "#check+" continuation lines.
 bool IsCheckpoint(std::string_view line) {
-    return !engine::input::ParseReplay(std::string(line) + "\n").checkpoints.empty();
+    const size_t at = line.find_first_not_of(" \t");
+    return at != std::string_view::npos && line.substr(at).starts_with(engine::input::kCheckpointMark);
 }
 
 std::string Command(const Golden& g, const std::string& path) {

@@ -67,7 +67,8 @@ TEST(Headless, OptionsParseAndReject) {
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.screenshots.size(), 1u);
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "x"}, {"--seed", "-1"}, {"--screenshot", "nocolon"}, {"--bogus"}}) {
+             {"--frames"}, {"--frames", "x"}, {"--seed", "-1"}, {"--screenshot", "nocolon"}, {"--bogus"},
+             {"--data-dir", ""}}) {  // "" would be the player's real folder
         app::HostOptions p;
         EXPECT_FALSE(app::ParseOptions(bad, p, err)) << bad[0];
     }

@@ -88,15 +88,47 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 GameHost::~GameHost() {
     check_.reset();
     runtime_.reset();  // scenes unload while the systems still exist
+    if (systems_) systems_->input.StopRecording();
     systems_.reset();
     if (!options_.headless) SDL_Quit();
 }
 
+std::string NormalFolder(const std::string& folder) {
+    if (folder.empty()) return folder;
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return fs::path(folder).lexically_normal().string();
+    fs::path relative = full.lexically_relative(fs::current_path(ec));
+    std::string out = (!ec && !relative.empty() ? relative : full).string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out.empty() ? "." : out;
+}
+
 bool GameHost::Boot() {
-    gameData_ = options_.gameData.empty() ? FindGameData("", "") : options_.gameData;
+    // One spelling of the game's folder (relative to the working folder), so
+    // that paths kept in loaded content, and with them the state hash, do not
+    // depend on how --game-data was written.
+    gameData_ = NormalFolder(options_.gameData.empty() ? FindGameData("", "") : options_.gameData);
     dataDir_ = FindPlayerDataDir(options_.dataDir);
     engine::files::MakeDirs(dataDir_);
-    engine::log::OpenFile(dataDir_ + "/log.txt");
+    // One game per data folder: a second copy would tear the save and the
+    // preferences. The lock comes before the log, so a refused copy leaves
+    // the running one's log alone.
+    bool heldByOther = false;
+    std::string lockError;
+    if (!folderLock_.Acquire(dataDir_ + "/sprout.lock", heldByOther, &lockError)) {
+        if (heldByOther)
+            engine::log::Error("another copy of the game is already using the data folder \"" + dataDir_ +
+                               "\"; close it first, or start this one with another --data-dir");
+        else
+            engine::log::Error("cannot lock the data folder \"" + dataDir_ + "\": " + lockError);
+        return false;
+    }
+    engine::log::OpenFile(dataDir_ + "/log.txt", dataDir_ + "/log.prev.txt");
+    for (const auto& [frame, path] : options_.screenshots)
+        if (options_.frames >= 0 && frame >= options_.frames)
+            engine::log::Warning("--screenshot " + std::to_string(frame) + ":" + path + " is never taken: the run stops after " +
+                                 std::to_string(options_.frames) + " frames");
     if (!options_.saveText.empty() && !StartSaveFromText()) return false;
 
     engine::RuntimeOptions ro;
@@ -187,7 +219,7 @@ std::string GameHost::ReplayDivergence() const { return check_ ? check_->Diverge
 int GameHost::Run() {
     if (options_.headless) {
         for (int i = 0; i < options_.frames && !runtime_->quitRequested; ++i) Step();
-        return 0;
+        return FinishRecording();
     }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -201,7 +233,14 @@ int GameHost::Run() {
         double spent = std::chrono::duration<double>(clock::now() - now).count();
         if (spent < 1.0 / 240) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 240 - spent));
     }
-    return 0;
+    return FinishRecording();
+}
+
+int GameHost::FinishRecording() {
+    if (options_.recordFile.empty() || !systems_) return 0;
+    if (systems_->input.StopRecording()) return 0;
+    engine::log::Error("the input record \"" + options_.recordFile + "\" could not be written");
+    return 1;
 }
 
 bool GameHost::StartSaveFromText() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/host/options.h"
+#include "engine/base/files.h"
 #include "engine/runtime/runtime.h"
 
 namespace app {
@@ -27,7 +28,8 @@ public:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
-    // Headless: runs options.frames frames. Windowed: runs until the player quits.
+    // Headless: runs options.frames frames. Windowed: runs until the player
+    // quits. Non-zero when the input record could not be written.
     int Run();
 
     engine::Runtime& runtime() { return *runtime_; }
@@ -48,6 +50,8 @@ private:
     struct Systems;
     // Builds the save file from the replay's save text when the data folder has none.
     bool StartSaveFromText();
+    int FinishRecording();
+    engine::files::FolderLock folderLock_;  // held for the life of the host
     HostOptions options_;
     std::string gameData_, dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
@@ -57,6 +61,9 @@ private:
 
 // The game's data folder: --game-data, else ./data, else beside the executable.
 std::string FindGameData(const std::string& requested, const std::string& argv0);
+// `folder` relative to the working folder, normalized ("./data/" and an
+// absolute path to it both give "data").
+std::string NormalFolder(const std::string& folder);
 // The player's data folder: --data-dir, else the platform's per-user folder.
 std::string FindPlayerDataDir(const std::string& requested);
 

@@ -79,6 +79,11 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
             if (!value(o.scene)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) {
+                // "" would fall back to the player's real folder: never what a script meant.
+                error = "--data-dir needs a folder";
+                return false;
+            }
         } else if (a == "--game-data") {
             if (!value(o.gameData)) return false;
         } else if (a == "--input") {

@@ -241,6 +241,8 @@ void GameManager::Save(bool autosave) {
 void GameManager::SaveAndQuit(engine::Scene* sceneToUnload) {
     if (core::seams::IsSceneLoading()) return;
     Save(false);
+    // Quitting waits for the save to land rather than leave it under way.
+    if (seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get()) store->Flush();
     if (seams::SceneLoader* loader = core::base::Seam<core::seams::SceneLoader>::Get())
         loader->LoadScene("Menu", sceneToUnload, base::LoadingScreenType::Fade, false);
 }

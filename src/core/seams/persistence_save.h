@@ -38,6 +38,9 @@ public:
 
     // Stores the working set in the save file; `autosave` writes are held to one per 30 s.
     virtual void Write(bool autosave) = 0;
+    // Waits until the last write has landed (writes finish off the frame);
+    // quitting calls it. True when it landed.
+    virtual bool Flush() { return true; }
 };
 
 }  // namespace core::seams

@@ -43,12 +43,18 @@ std::string DebugPlus::BreakLines(std::string_view text, int width) {
 }
 
 void DebugPlus::Log(std::string_view log, LogTypeGame logType) {
+    // Errors stay off the console, as they always have, but are kept in the
+    // log file so that a failure is never invisible.
+    if (logType == LogTypeGame::Error) {
+        engine::log::WriteFileOnly(engine::LogLevel::Error, BreakLines(log, maxWidthString));
+        return;
+    }
     if (!IsWritten(logType)) return;
     engine::log::Info(BreakLines(log, maxWidthString));
 }
 
 void DebugPlus::Log(std::string_view log, LogTypeGame logType, const engine::GameObject* source) {
-    if (!IsWritten(logType)) return;
+    if (!IsWritten(logType) && logType != LogTypeGame::Error) return;
     Log(Prefixed(source ? std::string_view(source->name()) : std::string_view("null"), log), logType);
 }
 

@@ -3,6 +3,8 @@
 // process-wide threshold decides which are written to the engine's log (as
 // information entries). Long messages are broken into lines of a fixed width
 // first, so the device log, which cuts long entries, keeps all of them.
+// Messages of the Error category never reach the console but are written to
+// the log file (engine::log::WriteFileOnly), whatever the threshold.
 #include <string>
 #include <string_view>
 

@@ -43,10 +43,18 @@ void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void OpenFile(const std::string& path) {
+void WriteFileOnly(LogLevel level, std::string_view text) {
+    Sink& s = sink();
+    if (!s.file) return;
+    *s.file << prefix(level) << text << '\n';
+    s.file->flush();
+}
+
+void OpenFile(const std::string& path, const std::string& previousPath) {
     Sink& s = sink();
     s.file.reset();
     if (path.empty()) return;
+    if (!previousPath.empty()) std::rename(path.c_str(), previousPath.c_str());  // none yet: nothing to keep
     auto f = std::make_unique<std::ofstream>(path, std::ios::trunc);
     if (*f) s.file = std::move(f);
 }

@@ -22,8 +22,13 @@ void Warning(std::string_view text);
 void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 
-// Also append every entry to this file (created or truncated). Empty path closes it.
-void OpenFile(const std::string& path);
+// Also append every entry to this file (created or truncated). Empty path
+// closes it. With `previousPath`, a file already at `path` (the last session's
+// log) is first moved there instead of being emptied.
+void OpenFile(const std::string& path, const std::string& previousPath = {});
+// Writes to the log file only: not to stderr, captures or the hook. For
+// messages kept for the record but filtered from the console.
+void WriteFileOnly(LogLevel level, std::string_view text);
 // Silence stderr (tests, benchmarks); the file and captures still receive entries.
 void SetStderrEnabled(bool enabled);
 // One function told of every entry after it is written (the tests' check for

@@ -11,6 +11,8 @@ namespace engine::i18n {
 namespace {
 
 const std::string kEmpty;
+constexpr size_t kMaxEncodingWarnings = 5;
+constexpr std::string_view kFallbackLanguage = "English";
 
 bool IsBlank(const std::vector<std::string>& fields) {
     return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return utf8::Trim(f).empty(); });
@@ -37,7 +39,35 @@ bool Localization::Load(const std::string& path) {
 }
 
 bool Localization::LoadFromText(std::string_view csvText, std::string_view sourceName) {
+    // A terms file saved as UTF-16 (a spreadsheet's "Unicode text") parses as
+    // garbage; say so instead.
+    const bool utf16Bom = csvText.size() >= 2 && ((static_cast<unsigned char>(csvText[0]) == 0xFF &&
+                                                   static_cast<unsigned char>(csvText[1]) == 0xFE) ||
+                                                  (static_cast<unsigned char>(csvText[0]) == 0xFE &&
+                                                   static_cast<unsigned char>(csvText[1]) == 0xFF));
+    if (utf16Bom || csvText.find('\0') != std::string_view::npos) {
+        log::Warning("localization: " + std::string(sourceName) +
+                     " is not UTF-8 text (it looks like UTF-16); save it as UTF-8. Terms not loaded");
+        return false;
+    }
     csv::Table table = csv::Parse(csvText);
+    // Bytes that are not UTF-8 (a file in another encoding) are shown as
+    // replacement characters; the first few lines are named.
+    size_t badLines = 0;
+    for (csv::Record& record : table.records) {
+        bool bad = false;
+        for (std::string& field : record.fields)
+            if (!utf8::IsValid(field)) {
+                field = utf8::Sanitize(field);
+                bad = true;
+            }
+        if (bad && ++badLines <= kMaxEncodingWarnings)
+            log::Warning("localization: " + Where(sourceName, record.line) +
+                         ": not valid UTF-8 (is the file in another encoding?); shown with replacement characters");
+    }
+    if (badLines > kMaxEncodingWarnings)
+        log::Warning("localization: " + std::string(sourceName) + ": " + std::to_string(badLines - kMaxEncodingWarnings) +
+                     " more lines are not valid UTF-8");
     for (const csv::Problem& p : table.problems) {
         log::Warning("localization: " + Where(sourceName, p.line) + ": " + p.reason + "; line skipped");
     }
@@ -67,6 +97,9 @@ bool Localization::LoadFromText(std::string_view csvText, std::string_view sourc
         log::Error("localization: " + std::string(sourceName) + " has no language columns; terms not loaded");
         return false;
     }
+    if (std::find(languages.begin(), languages.end(), kFallbackLanguage) == languages.end())
+        log::Warning("localization: " + std::string(sourceName) + " has no " + std::string(kFallbackLanguage) +
+                     " column; terms missing in a language fall back to \"" + languages.front() + "\"");
 
     const size_t languageCount = languages.size();
     std::vector<std::string> keys;

@@ -7,52 +7,58 @@ namespace engine::input {
 
 bool InputRecorder::Open(const std::string& path) {
     Close();
-    out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out_) {
-        log::Error("input: cannot write input recording '" + path + "'");
-        out_ = std::ofstream();
+    failed_ = false;
+    std::string error;
+    if (!file_.Open(path, &error)) {
+        log::Error("input: cannot write input recording '" + path + "': " + error);
+        failed_ = true;
         return false;
     }
     path_ = path;
-    out_ << kReplayHeader << '\n';
-    out_.flush();
+    pendingText_ = std::string(kReplayHeader) + '\n';
+    EndFrame();
+    if (!IsOpen()) return false;
     log::Info("input: recording to '" + path + "'");
     return true;
 }
 
 void InputRecorder::Record(std::uint64_t frame, const RawEvent& e) {
-    if (!out_.is_open()) return;
+    if (!IsOpen()) return;
     line_.clear();
     AppendReplayLine(line_, frame, e);
     line_ += '\n';
-    out_ << line_;
-    pending_ = true;
+    pendingText_ += line_;
 }
 
 void InputRecorder::RecordCheckpoint(const ReplayCheckpoint& checkpoint) {
-    if (!out_.is_open()) return;
+    if (!IsOpen()) return;
     line_.clear();
     AppendCheckpointLine(line_, checkpoint);
     line_ += '\n';
-    out_ << line_;
-    pending_ = true;
+    pendingText_ += line_;
     EndFrame();
 }
 
 void InputRecorder::EndFrame() {
-    if (!pending_ || !out_.is_open()) return;
-    out_.flush();
-    pending_ = false;
-    if (!out_) {
-        log::Error("input: writing the input recording '" + path_ + "' failed; recording stopped");
-        out_.close();
+    if (pendingText_.empty() || !IsOpen()) return;
+    std::string error;
+    if (!file_.Write(pendingText_.data(), pendingText_.size(), &error)) {
+        log::Error("input: writing the input recording '" + path_ + "' failed (" + error + "); recording stopped");
+        failed_ = true;
     }
+    pendingText_.clear();
 }
 
-void InputRecorder::Close() {
-    if (!out_.is_open()) return;
-    out_.flush();
-    out_.close();
+bool InputRecorder::Close() {
+    if (!IsOpen()) return !failed_;
+    EndFrame();
+    std::string error;
+    if (IsOpen() && !file_.Commit(&error)) {
+        log::Error("input: the input recording '" + path_ + "' could not be put in place: " + error);
+        failed_ = true;
+    }
+    file_.Abort();
+    return !failed_;
 }
 
 }  // namespace engine::input

@@ -96,7 +96,8 @@ public:
     // Starts with the current state (held keys, pads, fingers) so the file
     // replays from wherever recording began.
     bool StartRecording(const std::string& path);
-    void StopRecording() { recorder_.Close(); }
+    // Puts the recording in place; false when it could not be written.
+    bool StopRecording() { return recorder_.Close(); }
     bool IsRecording() const { return recorder_.IsOpen(); }
     // Writes a state checkpoint into the recording (after the frame's events).
     void RecordCheckpoint(const ReplayCheckpoint& checkpoint) { recorder_.RecordCheckpoint(checkpoint); }

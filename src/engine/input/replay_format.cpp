@@ -259,14 +259,19 @@ std::vector<std::string_view> SplitBlanks(std::string_view line) {
     return w;
 }
 
-bool IsCheckpointLine(std::string_view line) {
+bool StartsWithMark(std::string_view line, std::string_view mark) {
     size_t i = line.find_first_not_of(" \t");
     if (i == std::string_view::npos) return false;
     line.remove_prefix(i);
-    return line.starts_with(kCheckpointMark) &&
-           (line.size() == kCheckpointMark.size() || line[kCheckpointMark.size()] == ' ' ||
-            line[kCheckpointMark.size()] == '\t');
+    return line.starts_with(mark) &&
+           (line.size() == mark.size() || line[mark.size()] == ' ' || line[mark.size()] == '\t');
 }
+bool IsCheckpointLine(std::string_view line) { return StartsWithMark(line, kCheckpointMark); }
+bool IsCheckpointMoreLine(std::string_view line) { return StartsWithMark(line, kCheckpointMoreMark); }
+
+// The parts and gone keys in words[first...]; sets `error` on a bad word.
+void ParseCheckpointParts(const std::vector<std::string_view>& w, size_t first, ReplayCheckpoint& cp,
+                          std::string& error);
 
 // Sets `error` on a bad line.
 void ParseCheckpoint(std::string_view line, ReplayCheckpoint& cp, std::string& error) {
@@ -283,8 +288,13 @@ void ParseCheckpoint(std::string_view line, ReplayCheckpoint& cp, std::string& e
         error = "bad checkpoint hash '" + std::string(w[2]) + "' (16 hex digits)";
         return;
     }
+    ParseCheckpointParts(w, 3, cp, error);
+}
+
+void ParseCheckpointParts(const std::vector<std::string_view>& w, size_t first, ReplayCheckpoint& cp,
+                          std::string& error) {
     std::string key;
-    for (size_t i = 3; i < w.size(); ++i) {
+    for (size_t i = first; i < w.size(); ++i) {
         std::string_view word = w[i];
         if (word.starts_with('-')) {
             if (!ParseKey(word.substr(1), key)) {
@@ -319,6 +329,19 @@ ReplayScript ParseReplay(std::string_view text, std::string_view sourceName) {
         pos = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (IsCheckpointMoreLine(line)) {
+            std::string error;
+            if (script.checkpoints.empty()) error = "a \"#check+\" line goes on a checkpoint, but none came before it";
+            else ParseCheckpointParts(SplitBlanks(line), 1, script.checkpoints.back(), error);
+            if (!error.empty()) {
+                error = Printable(std::move(error));
+                log::Warning(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " + error +
+                             "; line skipped");
+                script.errors.push_back({lineNumber, std::move(error)});
+            }
+            if (end == text.size()) break;
+            continue;
+        }
         if (IsCheckpointLine(line)) {
             std::string error;
             ReplayCheckpoint cp;
@@ -430,20 +453,33 @@ std::string FormatReplay(const std::vector<ScriptedEvent>& events) {
 }
 
 void AppendCheckpointLine(std::string& out, const ReplayCheckpoint& cp) {
+    size_t lineStart = out.size();
     out += kCheckpointMark;
     out += ' ';
     out += std::to_string(cp.frame);
     out += ' ';
     AppendHex(out, cp.total, 16);
-    for (const CheckpointPart& p : cp.changed) {
+    std::string word;
+    auto add = [&](const std::string& w) {
+        if (out.size() - lineStart + 1 + w.size() > kCheckpointLineBytes) {
+            out += '\n';
+            lineStart = out.size();
+            out += kCheckpointMoreMark;
+        }
         out += ' ';
-        AppendKey(out, p.key);
-        out += '=';
-        AppendHex(out, p.hash, 8);
+        out += w;
+    };
+    for (const CheckpointPart& p : cp.changed) {
+        word.clear();
+        AppendKey(word, p.key);
+        word += '=';
+        AppendHex(word, p.hash, 8);
+        add(word);
     }
     for (const std::string& key : cp.removed) {
-        out += " -";
-        AppendKey(out, key);
+        word = "-";
+        AppendKey(word, key);
+        add(word);
     }
 }
 

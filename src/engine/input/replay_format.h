@@ -2,7 +2,8 @@
 // The replay file: one frame-stamped raw event per line (see
 // docs/input-replay.md), and the state checkpoints of a recording, on lines
 // that begin "#check" so that readers which know only events skip them as
-// comments. Parsing never throws: a bad line is reported with its number,
+// comments. A checkpoint with many parts goes on over "#check+" lines, so no
+// line grows past what the replay reader accepts. Parsing never throws: a bad line is reported with its number,
 // logged and skipped.
 #include <cstdint>
 #include <string>
@@ -16,6 +17,9 @@ namespace engine::input {
 
 inline constexpr std::string_view kReplayHeader = "# sprout input v1";
 inline constexpr std::string_view kCheckpointMark = "#check";
+inline constexpr std::string_view kCheckpointMoreMark = "#check+";
+// A checkpoint's lines stay shorter than this; the rest goes on "#check+" lines.
+inline constexpr size_t kCheckpointLineBytes = 2048;
 
 struct ScriptedEvent {
     std::uint64_t frame = 0;
@@ -84,7 +88,8 @@ ReplayScript ParseReplay(std::string_view text, std::string_view sourceName = "i
 // The line for one event, without the trailing newline: "12 key down Z".
 void AppendReplayLine(std::string& out, std::uint64_t frame, const RawEvent& event);
 std::string FormatReplay(const std::vector<ScriptedEvent>& events);  // header + one line each
-// The checkpoint's line, without the trailing newline.
+// The checkpoint's lines ("#check ..." and, for a long one, "#check+ ..."
+// lines), without the trailing newline.
 void AppendCheckpointLine(std::string& out, const ReplayCheckpoint& checkpoint);
 
 }  // namespace engine::input

@@ -11,8 +11,12 @@ namespace engine::input {
 
 class ScriptedDevice {
 public:
-    // Reads and parses a replay file; false when it cannot be read. Bad lines
-    // are logged, skipped and listed in Errors().
+    static constexpr std::uint64_t kMaxReplayBytes = std::uint64_t{64} << 20;
+    static constexpr size_t kMaxReplayLineBytes = 4096;
+
+    // Reads and parses a replay file; false when it cannot be read or breaks
+    // the limits above (a clear error; nothing is played). Bad lines are
+    // logged, skipped and listed in Errors().
     bool LoadFile(const std::string& path);
     void SetScript(ReplayScript script);
 

@@ -8,11 +8,13 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/utf8.h"
 
 namespace engine {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
+constexpr int kDamagedCopiesKept = 3;  // like the save file's
 
 struct Store {
     std::map<std::string, Value, std::less<>> values;
@@ -32,7 +34,19 @@ const T* find(std::string_view key) {
     return std::get_if<T>(&it->second);
 }
 
-void set(std::string_view key, Value value) {
+// Text that is not valid UTF-8 cannot go into the JSON file as it is: it is
+// kept with replacement characters, and said once for the key.
+std::string ValidText(std::string_view text, std::string_view key, const char* what) {
+    if (utf8::IsValid(text)) return std::string(text);
+    const std::string& path = store().path;
+    log::Warning("Preferences file \"" + (path.empty() ? std::string("(memory)") : path) + "\": the " + what + " of \"" +
+                 utf8::Sanitize(key) + "\" is not valid UTF-8; it is kept with replacement characters");
+    return utf8::Sanitize(text);
+}
+
+void set(std::string_view rawKey, Value value) {
+    const std::string key = ValidText(rawKey, rawKey, "key");
+    if (auto* text = std::get_if<std::string>(&value)) *text = ValidText(*text, key, "value");
     auto& v = store().values;
     auto it = v.find(key);
     if (it == v.end()) v.emplace(std::string(key), std::move(value));
@@ -78,18 +92,30 @@ void Prefs::Open(const std::string& path) {
     s.values.clear();
     s.dirty = false;
     s.path = path;
-    if (path.empty() || !files::Exists(path)) return;
-    auto text = files::ReadText(path);
+    if (path.empty()) return;
+    files::ReadOptions options;
+    options.maxBytes = std::uint64_t{64} << 20;
+    files::ReadResult file = files::Read(path, options);
+    if (file.status == files::ReadResult::Status::Missing) return;
+    if (file.status == files::ReadResult::Status::Failed || file.status == files::ReadResult::Status::NotRegular) {
+        // Not damaged, only out of reach: left alone, and not written over this session.
+        log::Error("Preferences file \"" + path + "\" cannot be read (" + file.error +
+                   "); it is left untouched and settings are kept in memory only");
+        s.path.clear();
+        return;
+    }
     nlohmann::json doc;
-    bool ok = text.has_value();
+    bool ok = file.ok();
     if (ok) {
-        doc = nlohmann::json::parse(*text, nullptr, false);
+        doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
         ok = !doc.is_discarded() && doc.is_object();
     }
     if (!ok) {
-        log::Warning("Preferences file \"" + path + "\" is damaged; keeping it as " + path +
-                     ".damaged and starting with defaults");
-        std::rename(path.c_str(), (path + ".damaged").c_str());
+        std::string error;
+        std::optional<std::string> kept = files::KeepAside(path, ".damaged", kDamagedCopiesKept, nullptr, &error);
+        log::Warning("Preferences file \"" + path + "\" is damaged; " +
+                     (kept ? "keeping it as " + *kept : "it could not be kept aside (" + error + ")") +
+                     " and starting with defaults");
         return;
     }
     // {"key": {"int": 3}} / {"float": 0.5} / {"string": "x"}
@@ -120,7 +146,7 @@ void Prefs::Flush() {
     }
     std::string error;
     static bool reported = false;  // one line per run of failures, not one a frame
-    if (!files::WriteAtomic(s.path, doc.dump(1), &error)) {
+    if (!files::WriteAtomic(s.path, doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), &error)) {
         if (!reported) log::Error("Preferences could not be written: " + error);
         reported = true;
         return;  // stays dirty; tried again next frame

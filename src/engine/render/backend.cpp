@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -622,19 +623,38 @@ bool RenderBackend::SavePng(const std::string& path, std::string* error) {
     }
     std::filesystem::path p(path);
     if (p.has_parent_path()) files::MakeDirs(p.parent_path().string());
-    std::string tmp = path + ".tmp";
-    bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
-    if (!ok && error) *error = IMG_GetError();
-    SDL_FreeSurface(s);
-    if (ok) {
-        std::error_code ec;
-        std::filesystem::rename(tmp, path, ec);
-        if (ec) {
-            ok = false;
-            if (error) *error = ec.message();
-        }
+    // Encoded in memory, then put in place like every crash-safe write (a
+    // device at the path is refused, a link is written through).
+    std::vector<std::uint8_t> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != nullptr;
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &png;
+        rw->size = [](SDL_RWops* ctx) -> Sint64 {
+            return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
+        };
+        rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+            return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1)->size());
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(ctx->hidden.unknown.data1);
+            const auto* b = static_cast<const std::uint8_t*>(data);
+            out->insert(out->end(), b, b + size * num);
+            return num;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+        if (!ok && error) *error = IMG_GetError();
+    } else if (error) {
+        *error = SDL_GetError();
     }
-    if (!ok) std::remove(tmp.c_str());
+    SDL_FreeSurface(s);
+    if (ok) ok = files::WriteAtomic(path, png.data(), png.size(), error);
     return ok;
 }
 

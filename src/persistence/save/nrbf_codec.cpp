@@ -613,14 +613,25 @@ private:
         if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end())
             return Fail(at, "library id " + std::to_string(id) + " is defined twice");
         libraries_.push_back(id);
+        libraryNames_.emplace_back(name);
         return true;
     }
 
     bool KnownLibrary(std::size_t at, std::string_view context) {
         std::int32_t id;
         if (!I32(id, "a library id")) return false;
-        if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end()) return true;
-        return Fail(at, std::string(context) + " names library " + std::to_string(id) + ", which is not defined before it");
+        const auto found = std::find(libraries_.begin(), libraries_.end(), id);
+        if (found == libraries_.end())
+            return Fail(at, std::string(context) + " names library " + std::to_string(id) + ", which is not defined before it");
+        // The game's own reader resolves only the game's library; records of
+        // a second one would not load there, so they do not load here either.
+        // (The same library given again under another id is still one.)
+        const std::string& name = libraryNames_[static_cast<std::size_t>(found - libraries_.begin())];
+        if (usedLibrary_ && *usedLibrary_ != name)
+            return Fail(at, std::string(context) + " names library \"" + name + "\", but earlier records name \"" +
+                                *usedLibrary_ + "\"; a save file's records belong to one library");
+        usedLibrary_ = name;
+        return true;
     }
 
     // ClassWithMembersAndTypes or ClassWithId, with its member values.
@@ -1071,6 +1082,8 @@ private:
 
     std::int32_t rootId_ = 0;
     std::vector<std::int32_t> libraries_;
+    std::vector<std::string> libraryNames_;    // beside libraries_
+    std::optional<std::string> usedLibrary_;   // the name of the one library the records name
     std::unordered_map<std::int32_t, SaveClass> metadata_;  // class record id -> class, for ClassWithId
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
     std::vector<IdEntry> ids_;

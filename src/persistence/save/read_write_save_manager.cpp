@@ -1,5 +1,6 @@
 #include "persistence/save/read_write_save_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <type_traits>
@@ -58,10 +59,11 @@ void ReadWriteSaveManager::Awake() {
         DataFolderOverride() ? *DataFolderOverride() : engine::Runtime::Get().options().userDir;
     if (folder.empty()) {
         path.clear();
-        engine::log::Warning("ReadWriteSaveManager: no data folder; progress is kept in memory only");
+        engine::log::Warning("ReadWriteSaveManager: no data folder; progress is kept in memory only and not saved");
     } else {
         path = folder + "/" + fileName + ".dat";
         engine::files::MakeDirs(folder);  // a failure shows when the first write fails
+        writer_ = std::make_unique<engine::files::BackgroundWriter>();
     }
     CloudOpenSavedGame();
     Read();
@@ -96,11 +98,15 @@ void ReadWriteSaveManager::HashState(engine::StateHasher& h) const {
 }
 
 void ReadWriteSaveManager::Update() {
+    if (!pending_.empty()) PollWrites(WaitEachFrame());
     if (autosaveTimer > 0) autosaveTimer -= engine::Time::unscaledDeltaTime();
 }
 
 void ReadWriteSaveManager::OnDestroy() {
-    if (IsTheInstance() && core::base::Seam<core::seams::SaveStore>::Get() == this) core::base::Seam<core::seams::SaveStore>::Connect(nullptr);
+    if (!IsTheInstance()) return;
+    Flush();  // quitting waits for the last write
+    writer_.reset();
+    if (core::base::Seam<core::seams::SaveStore>::Get() == this) core::base::Seam<core::seams::SaveStore>::Connect(nullptr);
 }
 
 // --- typed access -----------------------------------------------------------------
@@ -198,45 +204,92 @@ bool ReadWriteSaveManager::WriteFile(bool autosave) {
         autosaveTimer = AUTOSAVE_TIME;
     }
     ListToArray();
-    // The counter only moves when the write goes through.
-    const std::int32_t previousVersion = dataContainer.version;
-    const std::int32_t previousCount = dataContainer.count;
     dataContainer.version = version;
-    // 32-bit signed addition that wraps, as the stored counter always has.
-    dataContainer.count = static_cast<std::int32_t>(static_cast<std::uint32_t>(dataContainer.count) +
-                                                    static_cast<std::uint32_t>(engine::Time::frameCount()));
-    if (!path.empty()) {
-        WriteContainer(dataContainer, buffer_);
-        std::string error;
-        if (!engine::files::WriteAtomic(path, buffer_.data(), buffer_.size(), &error)) {
-            dataContainer.version = previousVersion;
-            dataContainer.count = previousCount;
-            engine::log::Error("Could not write the save file \"" + path + "\" (" + error +
-                               "); the previous file is kept.");
-            return false;
-        }
+    // Nowhere to write (no data folder, or a file we must not write over):
+    // no counter, no line, no OnWrite, so no indicator shows a save that did
+    // not happen. The values stay in memory.
+    if (!WritesToDisk() || !writer_) {
+        lastWriteLanded_ = false;
+        return false;
     }
-    CloudWriteSavedGame(dataContainer);
-    if (!path.empty()) DebugPlus::Log("Wrote save file to " + Quoted(path) + ".", LogTypeGame::All);
-    OnWrite.Invoke();
+    // 32-bit signed addition that wraps, as the stored counter always has. It
+    // builds on the newest write asked for; the container's own counter only
+    // moves when a write is seen to have landed.
+    const std::int32_t base = pending_.empty() ? dataContainer.count : requestedCount_;
+    const std::int32_t count = static_cast<std::int32_t>(static_cast<std::uint32_t>(base) +
+                                                         static_cast<std::uint32_t>(engine::Time::frameCount()));
+    const std::int32_t committed = dataContainer.count;
+    dataContainer.count = count;
+    WriteContainer(dataContainer, buffer_);
+    dataContainer.count = committed;
+    requestedCount_ = count;
+    const std::uint64_t ticket = writer_->Submit(path, buffer_);
+    pending_.push_back(PendingWrite{ticket, count, autosave});
+    // An explicit save clears the hold at once, so that the next automatic
+    // save is not held back.
     if (!autosave) autosaveTimer = 0;
     return true;
 }
 
+bool ReadWriteSaveManager::PollWrites(bool wait) {
+    if (!writer_) return lastWriteLanded_;
+    if (wait) writer_->WaitIdle();
+    while (std::optional<engine::files::BackgroundWriter::Outcome> out = writer_->Poll()) {
+        auto it = std::find_if(pending_.begin(), pending_.end(),
+                               [&](const PendingWrite& p) { return p.ticket == out->ticket; });
+        if (it == pending_.end()) continue;
+        const PendingWrite done = *it;
+        pending_.erase(it);
+        // Replaced before it started: the newer write carries its state (and
+        // its frame in the counter), and reports for both.
+        if (out->dropped) continue;
+        lastWriteLanded_ = out->ok;
+        if (!out->ok) {
+            engine::log::Error("Could not write the save file \"" + path + "\" (" + out->error +
+                               "); the previous file is kept.");
+            if (pending_.empty()) requestedCount_ = dataContainer.count;
+            continue;
+        }
+        dataContainer.count = done.count;
+        dataContainer.version = version;
+        CloudWriteSavedGame(dataContainer);
+        DebugPlus::Log("Wrote save file to " + Quoted(path) + ".", LogTypeGame::All);
+        OnWrite.Invoke();
+    }
+    return lastWriteLanded_;
+}
+
+bool ReadWriteSaveManager::Flush() { return PollWrites(true); }
+
 void ReadWriteSaveManager::Read() {
     CloudReadSavedGame();
     if (path.empty()) return;  // memory only: the working set is all there is
-    if (!engine::files::Exists(path)) {
+    Flush();  // the title and Continue read what the last write left
+    if (memoryOnly_) return;  // the file we could not read is still not ours to touch
+    engine::files::ReadOptions options;
+    options.maxBytes = kMaxFileBytes;
+    engine::files::ReadResult file = engine::files::Read(path, options);
+    using Status = engine::files::ReadResult::Status;
+    if (file.status == Status::Missing) {
         DebugPlus::Log("Could not find a save file at " + Quoted(path) + ", creating one...", LogTypeGame::All);
         Write(false);
+        Flush();  // the file exists once the store is created
         return;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = engine::files::ReadBytes(path);
-    ReadResult result = bytes ? ReadContainer(*bytes) : ReadResult{std::nullopt, "the file cannot be read", 0};
+    if (file.status == Status::Failed || file.status == Status::NotRegular) {
+        // Not damaged: the system would not give us the bytes. Leave the file
+        // exactly as it is and keep this session's progress in memory.
+        memoryOnly_ = true;
+        engine::log::Error("The save file \"" + path + "\" cannot be read (" + file.error +
+                           "); it is left untouched and this session's progress is kept in memory only.");
+        return;
+    }
+    ReadResult result = file.ok() ? ReadContainer(file.bytes)
+                                  : ReadResult{std::nullopt, file.error, 0};  // too large: not a save of ours
     if (!result.ok()) {
         engine::log::Warning("Save file \"" + path + "\" cannot be read: " + result.error);
         DebugPlus::Log("Save file was messed with, wiping it to prevent crashes...", LogTypeGame::All);
-        MoveDamagedFileAside();
+        KeepFileAside(".damaged", "damaged save file", nullptr);
         Wipe();
         return;
     }
@@ -245,8 +298,20 @@ void ReadWriteSaveManager::Read() {
         DebugPlus::Log("Save data version (" + std::to_string(loaded.version) + ") does not match current data version (" +
                            std::to_string(version) + "). Wiping save data...",
                        LogTypeGame::All);
+        // Shown whatever the logging threshold: the player's progress goes.
+        engine::log::Warning("The save file \"" + path + "\" has data version " + std::to_string(loaded.version) +
+                             ", older than this game's " + std::to_string(version) +
+                             "; it is kept aside and the game starts from an empty store.");
+        KeepFileAside(".older", "save file of an older version", nullptr);
         Wipe();
         return;
+    }
+    if (loaded.version > version) {
+        // Loaded as it is; this game's next write would store it as an older
+        // version, so a copy of the newer file is kept first.
+        engine::log::Warning("The save file \"" + path + "\" has data version " + std::to_string(loaded.version) +
+                             ", newer than this game's " + std::to_string(version) + "; it is loaded and a copy is kept.");
+        KeepFileAside(".newer", "save file of a newer version", &file.bytes);
     }
     if (!loaded.bools || !loaded.ints || !loaded.floats || !loaded.strings)
         engine::log::Warning("Save file \"" + path + "\" has a missing list; it is read as empty");
@@ -260,24 +325,18 @@ void ReadWriteSaveManager::Wipe() {
     ArrayToList(dataContainer);
     // Reading back a file that could not be written, or reading again from a
     // wipe's own read, would go round Read and Wipe without end.
-    if (!WriteFile(false) || readingAfterWipe_) return;
+    if (!WriteFile(false) || !Flush() || readingAfterWipe_) return;
     readingAfterWipe_ = true;
     Read();
     readingAfterWipe_ = false;
 }
 
-void ReadWriteSaveManager::MoveDamagedFileAside() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    auto copyName = [this](int n) { return path + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n)); };
-    // The newest copy is .damaged, older ones .damaged.1, .damaged.2.
-    fs::remove(copyName(kDamagedCopiesKept - 1), ec);
-    for (int n = kDamagedCopiesKept - 2; n >= 0; --n)
-        if (fs::exists(copyName(n), ec)) fs::rename(copyName(n), copyName(n + 1), ec);
-    std::error_code moved;
-    fs::rename(path, copyName(0), moved);
-    if (moved) engine::log::Warning("Could not keep the damaged save file as \"" + copyName(0) + "\": " + moved.message());
-    else engine::log::Warning("Kept the damaged save file as \"" + copyName(0) + "\"");
+void ReadWriteSaveManager::KeepFileAside(const char* suffix, const char* what, const std::vector<std::uint8_t>* copy) {
+    std::string error;
+    if (std::optional<std::string> kept = engine::files::KeepAside(path, suffix, kDamagedCopiesKept, copy, &error))
+        engine::log::Warning(std::string("Kept the ") + what + " as \"" + *kept + "\"");
+    else
+        engine::log::Warning(std::string("Could not keep the ") + what + " as \"" + path + suffix + "\": " + error);
 }
 
 }  // namespace persistence::save

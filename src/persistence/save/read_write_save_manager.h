@@ -9,15 +9,27 @@
 // read from a file are kept exactly, nulls included, so a read followed by a
 // write changes nothing but the write counter; lookups skip null records.
 //
-// Writes are crash-safe: the container is serialized in memory and replaces
-// the file through a temporary (engine::files::WriteAtomic). A failed write
-// leaves the old file, logs an error and counts as no write at all. A file
-// that cannot be read is moved aside (data.dat.damaged, the three newest
-// kept) before the store is wiped.
+// Writes are crash-safe and off the frame: Write serializes the container on
+// the frame thread and hands the bytes to a background writer, which writes a
+// temporary, syncs it and renames it over the file (engine::files). The frame
+// thread learns the outcome when it polls, in Update: only then do the write
+// counter, the "Wrote save file" line and OnWrite follow, so nothing ever
+// reports a save that did not happen. A failed write leaves the old file,
+// logs an error and counts as no write at all. Read, Flush and the manager's
+// destruction (quitting) wait for the last write.
+//
+// Files that were read and found invalid are moved aside (data.dat.damaged,
+// the three newest kept) before the store is wiped; so is a file of an older
+// data version (data.dat.older). A file of a newer data version is loaded and
+// copied aside (data.dat.newer) before anything replaces it. A file the
+// system will not let us read (permissions, an I/O error, a folder in its
+// place) is not damaged: it is left alone, the reason is logged and that
+// session keeps its progress in memory only.
 //
 // The cloud saved game mirrors every write; that half is not built yet and
 // its three calls (open, read, write) are hooks that do nothing.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +37,7 @@
 
 #include "core/base/singleton.h"
 #include "core/seams/persistence_save.h"
+#include "engine/base/background_writer.h"
 #include "engine/object/event.h"
 #include "engine/object/field_traits.h"
 #include "persistence/save/record_index.h"
@@ -42,6 +55,7 @@ public:
 
     static constexpr float AUTOSAVE_TIME = 30.0f;
     static constexpr int kDamagedCopiesKept = 3;
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;  // far above any real save
 
     // --- settings ---
     std::int32_t version = 1;   // current data version; older files are wiped
@@ -76,6 +90,10 @@ public:
     // --- whole store ---
     void Read();
     void Write(bool autosave) override;
+    // Waits for the write under way and the one waiting, and reports them
+    // (counter, log line, OnWrite) now. True when the last one landed (or
+    // there was none).
+    bool Flush() override;
     void Wipe();
     void ArrayToList(const DataContainer& container);
     void ListToArray();
@@ -89,6 +107,16 @@ public:
     // The folder the save file goes to: the runtime's data folder unless set
     // (before the manager is created) by a test or tool.
     static void SetDataFolderOverride(std::optional<std::string> folder) { DataFolderOverride() = std::move(folder); }
+
+    // True (the default, and headless): each frame's poll waits for the write
+    // under way, so its outcome is seen in the frame after it was asked for
+    // whatever the disk's speed, and replays stay deterministic. The windowed
+    // game turns it off: the poll only looks, and a slow disk never holds a
+    // frame.
+    static void SetWaitForWritesEachFrame(bool wait) { WaitEachFrame() = wait; }
+    // False when this session keeps its progress in memory only (no data
+    // folder, or a save file the system would not let us read).
+    bool WritesToDisk() const { return !path.empty() && !memoryOnly_; }
 
     static void Describe(engine::TypeBuilder<ReadWriteSaveManager>& t) {
         t.Field("version", &ReadWriteSaveManager::version)
@@ -125,9 +153,11 @@ private:
     template <class Record, class V>
     void Set(RecordList<Record>& list, std::string_view name, V value, bool save, const char* kind);
 
-    // Write, telling whether the file was written.
+    // Write: false when nothing was handed to the writer.
     bool WriteFile(bool autosave);
-    void MoveDamagedFileAside();
+    // Reports the writer's outcomes; with `wait`, first waits for it to be idle.
+    bool PollWrites(bool wait);
+    void KeepFileAside(const char* suffix, const char* what, const std::vector<std::uint8_t>* copy);
 
     // Cloud half, not built yet: each does nothing.
     void CloudOpenSavedGame() {}
@@ -138,6 +168,17 @@ private:
         static std::optional<std::string> folder;
         return folder;
     }
+    static bool& WaitEachFrame() {
+        static bool wait = true;
+        return wait;
+    }
+
+    // A write handed to the writer and not yet reported.
+    struct PendingWrite {
+        std::uint64_t ticket = 0;
+        std::int32_t count = 0;
+        bool autosave = false;
+    };
 
     RecordList<DataBool> bools_;
     RecordList<DataInt> ints_;
@@ -145,6 +186,11 @@ private:
     RecordList<DataString> strings_;
     std::vector<std::uint8_t> buffer_;  // serialized container, reused by every write
     bool readingAfterWipe_ = false;     // a wipe's own read is running: no further wipe reads
+    bool memoryOnly_ = false;           // the file could not be read: never write over it this session
+    bool lastWriteLanded_ = true;
+    std::int32_t requestedCount_ = 0;   // the counter of the newest write asked for
+    std::vector<PendingWrite> pending_; // in ticket order; at most two live
+    std::unique_ptr<engine::files::BackgroundWriter> writer_;
 };
 
 }  // namespace persistence::save

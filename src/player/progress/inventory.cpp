@@ -104,6 +104,9 @@ void Inventory::Pull(const ItemIndex& index) {
             if (item->Index == equipped) equippedItem = item;
         }
     }
+    // The store was wiped or replaced under a running game: an equipped item
+    // it no longer holds must not stay usable (nor be written back).
+    if (equippedItem && !Contains(equippedItem)) equippedItem = nullptr;
 }
 
 }  // namespace player::progress

@@ -66,8 +66,9 @@ public:
     void Push();
     // Rebuilds the list from the store: for each stored slot, every item of
     // `index` with that Index (a slot naming no item is skipped); one of them
-    // whose Index is the stored equipped text becomes equipped. Neither clears
-    // an earlier equipped item nor raises onChanged.
+    // whose Index is the stored equipped text becomes equipped. An earlier
+    // equipped item stays while the list still holds it, and is unequipped
+    // once it does not (the store was wiped or replaced); onChanged is not raised.
     void Pull(const ItemIndex& index);
 
     const std::string& AmountKey() const { return amountKey_; }

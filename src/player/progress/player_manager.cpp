@@ -175,7 +175,8 @@ void PlayerManager::UpdateDanger(bool instant) {
 // ---- health ---------------------------------------------------------------
 
 int PlayerManager::GetMaxHearts() {
-    inventoryHeartContainers = ReadInt(kHeartsKey);
+    // A hand-edited save is kept in range before anything adds to it.
+    inventoryHeartContainers = std::clamp(static_cast<int>(ReadInt(kHeartsKey)), 0, std::max(heartsMax, 0));
     return inventoryHeartContainers + defaultHearts;
 }
 
@@ -194,12 +195,13 @@ bool PlayerManager::GetDead() {
 // ---- counters -------------------------------------------------------------
 
 int PlayerManager::GetInventoryKeys() {
-    inventoryKeys = ReadInt(kKeysKey);
+    inventoryKeys = std::clamp(static_cast<int>(ReadInt(kKeysKey)), 0, kInventoryKeysMax);
     return inventoryKeys;
 }
 
 void PlayerManager::AddInventoryKeys(int amount) {
-    inventoryKeys = GetInventoryKeys() + amount;
+    const std::int64_t sum = static_cast<std::int64_t>(GetInventoryKeys()) + amount;
+    inventoryKeys = static_cast<int>(std::clamp<std::int64_t>(sum, 0, kInventoryKeysMax));
     WriteInt(kKeysKey, inventoryKeys);
 }
 

@@ -46,6 +46,7 @@ public:
     // --- settings ---
     int defaultHearts = 3;
     int heartsMax = 9;
+    static constexpr int kInventoryKeysMax = 999;  // keys read from the save are kept to 0..999
     int healthPerHeart = 4;
     float dangerLerpSpeed = 8;
     audio::fmod::FMODAudio heartbeatAudio;  // the low-health loop

@@ -242,6 +242,7 @@ TEST_F(ManagersFixture, SaveAndQuit) {
     // An automatic save at a map start is held for 30 s; the quit's save is not.
     gm->Save(true);
     gm->Save(true);
+    store->Flush();  // writes land off the frame; the count follows when they have
     EXPECT_EQ(writes, 2);
 }
 

@@ -4,7 +4,9 @@
 
 #include "diagnostics/logging/debug_plus.h"
 #include "diagnostics/logging/debug_plus_manager.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "temp_dir.h"
 #include "engine/runtime/runtime.h"
 
 using diagnostics::logging::DebugPlus;
@@ -127,3 +129,27 @@ TEST_F(DebugPlusTest, ManagerInstallsItsThresholdAndASecondOneIsRefused) {
     EXPECT_EQ(second->GetComponent<diagnostics::logging::DebugPlusManager>(), nullptr);  // removed, object kept
     EXPECT_EQ(diagnostics::logging::DebugPlusManager::Instance(), manager);
 }
+
+namespace {
+
+TEST(DebugPlusLogFile, ErrorsStayOffTheConsoleButReachTheLogFileWhateverTheThreshold) {
+    test_support::TempDir dir;
+    const std::string file = dir.File("log.txt");
+    engine::log::SetStderrEnabled(false);
+    engine::log::OpenFile(file);
+    engine::LogCapture console;
+    for (LogTypeGame threshold : {LogTypeGame::All, LogTypeGame::Gameplay, LogTypeGame::Error}) {
+        DebugPlus::SetLogType(threshold);
+        DebugPlus::Log("cloud: open failed", LogTypeGame::Error);
+    }
+    DebugPlus::Log("about the object", LogTypeGame::Error, static_cast<const engine::GameObject*>(nullptr));
+    DebugPlus::SetLogType(LogTypeGame::Gameplay);
+    engine::log::OpenFile("");
+    engine::log::SetStderrEnabled(true);
+    EXPECT_TRUE(console.Entries().empty());
+    EXPECT_EQ(engine::files::ReadText(file),
+              "[error] cloud: open failed\n[error] cloud: open failed\n[error] cloud: open failed\n"
+              "[error] <b>null</b>: about the object\n");
+}
+
+}  // namespace

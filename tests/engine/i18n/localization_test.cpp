@@ -215,3 +215,37 @@ TEST_F(LocalizationTest, ReloadKeepsTheLanguageWhenItStillExists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocalizationTest, TextInAnotherEncodingIsNamedAndNeverBreaksTheTable) {
+    Localization loc;
+    LogCapture log;
+    // A Latin-1 "é" (one byte 0xE9) on line 2, a lone continuation byte on line 3.
+    ASSERT_TRUE(loc.LoadFromText("Key,English,Français\ncafe,Cafe,Caf\xe9\nbad,\x80oops,x\n", "terms.csv"));
+    EXPECT_TRUE(log.Contains("terms.csv:2: not valid UTF-8"));
+    EXPECT_TRUE(log.Contains("terms.csv:3: not valid UTF-8"));
+    ASSERT_TRUE(loc.SetLanguage("Français"));
+    EXPECT_EQ(loc.Translate("cafe"), "Caf\xEF\xBF\xBD");
+    ASSERT_TRUE(loc.SetLanguage("English"));
+    EXPECT_EQ(loc.Translate("bad"), "\xEF\xBF\xBDoops");
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* warning;
+        bool loads;
+    } cases[] = {
+        {"no English column", "Key,Deutsch,Français\nhello,Hallo,Bonjour\n", "other.csv has no English column", true},
+        {"UTF-16", std::string("\xff\xfeK\0e\0y\0", 8), "other.csv is not UTF-8 text", false},
+    };
+    for (const Case& c : cases) {
+        Localization other;
+        log.Clear();
+        EXPECT_EQ(other.LoadFromText(c.text, "other.csv"), c.loads) << c.name;
+        EXPECT_TRUE(log.Contains(c.warning)) << c.name;
+        EXPECT_EQ(Warnings(log), log.Entries().size() - (c.loads ? 1 : 0)) << c.name;  // warnings, not errors
+    }
+}
+
+}  // namespace

@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "input_test_support.h"
+#include "engine/input/scripted_device.h"
 #include "expect_logged_errors.h"
+#include "temp_dir.h"
 
 namespace engine::input {
 namespace {
@@ -133,6 +144,71 @@ TEST(RecordReplay, UnwritableRecordingPathFailsCleanly) {
     EXPECT_FALSE(in.StartRecording("/nonexistent-folder/x/rec.txt"));
     EXPECT_FALSE(in.IsRecording());
     in.BeginFrame(0, testing::kDt);
+}
+
+TEST(RecordReplay, AReplayOverItsLimitsIsRefusedWithAClearError) {
+    test_support::ExpectLoggedErrors expectErrors("cannot read replay file");
+    test_support::TempDir dir;
+    {
+        std::ofstream(dir.File("long.txt")) << "# sprout input v1\n0 key down Z\n" << std::string(5000, ' ') << "\n";
+        std::ofstream(dir.File("huge.txt")).close();
+        std::filesystem::resize_file(dir.File("huge.txt"), std::uintmax_t{65} << 20);  // sparse
+    }
+    ASSERT_EQ(::mkfifo(dir.File("endless").c_str(), 0644), 0);
+    std::thread endless([&] {  // like /dev/zero: never ends
+        int fd = ::open(dir.File("endless").c_str(), O_WRONLY);
+        std::vector<char> block(1 << 16, '0');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    });
+    ::signal(SIGPIPE, SIG_IGN);
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"long.txt", "line 3 is longer than 4096 bytes"},
+        {"huge.txt", "it is over 64 MiB"},
+        {"endless", "it is over 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        ScriptedDevice device;
+        EXPECT_FALSE(device.LoadFile(dir.File(c.file))) << c.file;
+        EXPECT_TRUE(log.Contains(c.reason)) << c.file;
+    }
+    endless.join();
+}
+
+TEST(RecordReplay, ARecordingGoesInPlaceWholeAndRefusesADevice) {
+    test_support::TempDir dir;
+    {
+        std::ofstream(dir.File("real.txt")) << "old";
+    }
+    std::filesystem::create_symlink("real.txt", dir.File("link.txt"));
+    InputSystem in;
+    ASSERT_TRUE(in.StartRecording(dir.File("link.txt")));
+    in.BeginFrame(0, testing::kDt);
+    EXPECT_EQ(files::ReadText(dir.File("real.txt")), "old");  // replaced only when it is complete
+    EXPECT_TRUE(in.StopRecording());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ(files::ReadText(dir.File("real.txt")).value_or("").rfind("# sprout input v1", 0), 0u);
+
+    test_support::ExpectLoggedErrors expectErrors("input recording");
+    ASSERT_EQ(::mknod(dir.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    EXPECT_FALSE(in.StartRecording(dir.File("null")));
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    // A disk that fills up while recording: stopping says so, and nothing is put in place.
+    files::SetFailWriteAfterBytesForTests(24);  // the header fits, the first event does not
+    ASSERT_TRUE(in.StartRecording(dir.File("full.txt")));
+    files::SetFailWriteAfterBytesForTests(-1);
+    in.QueueEvent(RawEvent::KeyDownEvent(Key::Z));
+    in.BeginFrame(1, testing::kDt);
+    EXPECT_FALSE(in.StopRecording());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("full.txt")));
 }
 
 }  // namespace

@@ -246,3 +246,18 @@ TEST(Lifecycle, RuntimeEndsWithDestroysStillQueued) {
     rt.reset();
     g_calls.clear();
 }
+
+TEST(StateHash, TextThatIsNotUtf8IsHashedNotThrown) {
+    {
+        Runtime rt;
+        rt.CreateScene("Test");
+        Probe* p = Probe::Spawn("probe");
+        const std::uint64_t before = rt.StateHash();
+        p->label = std::string("caf\xe9", 4);  // a Latin-1 terms file shows up in a text
+        std::uint64_t bad = 0;
+        EXPECT_NO_THROW(bad = rt.StateHash());
+        EXPECT_NE(bad, before);
+        EXPECT_EQ(rt.StateHash(), bad);
+    }
+    g_calls.clear();
+}

@@ -259,6 +259,15 @@ std::vector<BadCase> BadFiles() {
         {"no message end", Splice(small, 0x2F9, 1, {}), "no MessageEnd"},
     };
     {
+        // Records of a second library (another module's classes of the same
+        // names): the game's reader resolves only its own library.
+        Stream s;
+        s.Header().Library().ContainerClass().I32(1).I32(0).Null().Ref(3).Null().Null();
+        s.U8(12).I32(5).Text("Mods, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null");
+        s.Array(3, "DataInt", 0, 5).End();
+        cases.push_back({"two libraries", s.Bytes(), "a save file's records belong to one library"});
+    }
+    {
         // A container inside an array would nest without end.
         Stream s;
         s.Header().Library().ContainerClass().I32(1).I32(0).Ref(3).Null().Null().Null();

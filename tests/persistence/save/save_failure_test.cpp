@@ -75,7 +75,7 @@ TEST_F(SaveFixture, ACrashMidWriteKeepsTheOldSave) {
     engine::files::SetFailWriteAfterBytesForTests(20);
     log.Clear();
     store->SetData("hearts", 16, true);
-    engine::files::SetFailWriteAfterBytesForTests(-1);
+    engine::files::SetFailWriteAfterBytesForTests(-1);  // the write asked for above keeps its fault
 
     EXPECT_EQ(Bytes(), saved);
     EXPECT_FALSE(fs::exists(File() + ".tmp"));
@@ -89,6 +89,7 @@ TEST_F(SaveFixture, ACrashMidWriteKeepsTheOldSave) {
 
     // The value is still in memory and goes out with the next write that works.
     store->Write(false);
+    store->Flush();
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(Boot()->GetData("hearts", 0, false), 16);
 }
@@ -103,6 +104,7 @@ TEST_F(SaveFixture, AFailedAutosaveKeepsItsHold) {
     store->Write(true);  // within 30 s of the failed try: held, so a failing disk is not hammered
     EXPECT_FALSE(log.Contains("Wrote save file"));
     store->Write(false);
+    store->Flush();
     EXPECT_TRUE(log.Contains("Wrote save file"));
 }
 
@@ -165,7 +167,8 @@ TEST_F(SaveFixture, WithoutADataFolderTheStoreLivesInMemory) {
     int writes = 0;
     store->OnWrite.Add([&] { ++writes; });
     store->SetData("hearts", 3, true);
-    EXPECT_EQ(writes, 1);
+    store->Flush();
+    EXPECT_EQ(writes, 0);  // nothing was written, so nothing may say it was
     EXPECT_EQ(store->GetData("hearts", 0, false), 3);
     EXPECT_FALSE(fs::exists("/data.dat"));
 }

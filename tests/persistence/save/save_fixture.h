@@ -54,7 +54,11 @@ struct SaveFixture : ::testing::Test {
     }
 
     std::string File() const { return (dir / "data.dat").string(); }
-    std::vector<std::uint8_t> Bytes() const { return engine::files::ReadBytes(File()).value_or(std::vector<std::uint8_t>{}); }
+    // What is on disk once the writes asked for have landed.
+    std::vector<std::uint8_t> Bytes() const {
+        if (ReadWriteSaveManager* store = ReadWriteSaveManager::Instance()) store->Flush();
+        return engine::files::ReadBytes(File()).value_or(std::vector<std::uint8_t>{});
+    }
     void Put(const std::vector<std::uint8_t>& bytes) const {
         ASSERT_TRUE(engine::files::WriteAtomic(File(), bytes.data(), bytes.size()));
     }

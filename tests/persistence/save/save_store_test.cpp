@@ -30,6 +30,7 @@ TEST_F(SaveFixture, GettersFallBackAndOptionallyStoreTheFallback) {
     EXPECT_EQ(store->GetData("coins", 5, true), 5);
     ASSERT_EQ(store->Ints().size(), 1u);
     EXPECT_TRUE(log.Contains("Added int data value \"coins\" with a value of \"5\"."));
+    store->Flush();  // the line follows once the write has landed
     EXPECT_TRUE(log.Contains("Wrote save file to"));
     ASSERT_EQ(OnDisk().ints->size(), 1u);
     EXPECT_EQ(*OnDisk().ints->at(0), (DataInt{"coins", 5}));
@@ -124,18 +125,23 @@ TEST_F(SaveFixture, AutosaveIsHeldForThirtySecondsOfRealTime) {
     EXPECT_EQ(log.Count("Wrote save file"), 1u);
 
     store->Write(false);  // an explicit save clears the hold
+    store->Flush();
     store->Write(true);
+    store->Flush();
     EXPECT_EQ(writes, 3);
     store->Write(true);
+    store->Flush();
     EXPECT_EQ(writes, 3);
 
     // The hold runs on unscaled time: a paused game still counts it down.
     engine::Time::SetTimeScale(0);
     rt->Frames(89, 1.0 / 3);  // 29.67 s
     store->Write(true);
+    store->Flush();
     EXPECT_EQ(writes, 3);
     rt->Frames(2, 1.0 / 3);
     store->Write(true);
+    store->Flush();
     EXPECT_EQ(writes, 4);
 }
 

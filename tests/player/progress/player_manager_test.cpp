@@ -195,6 +195,50 @@ TEST_F(ProgressTest, KeysAndTickets) {
     EXPECT_EQ(store->GetData("inventory_tickets", 0, false), 999);
 }
 
+TEST_F(ProgressTest, CountersReadFromAHandEditedSaveAreKeptInRange) {
+    struct Case {
+        const char* key;
+        std::int32_t stored;
+        int (*read)(PlayerManager&);
+        int expected;
+    } cases[] = {
+        {"inventory_keys", 2147483647, [](PlayerManager& p) { return p.GetInventoryKeys(); }, 999},
+        {"inventory_keys", -12, [](PlayerManager& p) { return p.GetInventoryKeys(); }, 0},
+        {"inventory_tickets", 2147483647, [](PlayerManager& p) { return p.GetInventoryTickets(); }, 999},
+        {"inventory_hearts", 2147483647, [](PlayerManager& p) { return p.GetMaxHearts(); }, 3 + 2},  // heartsMax 2
+        {"inventory_hearts", -3, [](PlayerManager& p) { return p.GetMaxHearts(); }, 3},
+    };
+    for (const Case& c : cases) {
+        store->SetData(c.key, c.stored, false);
+        EXPECT_EQ(c.read(*progress), c.expected) << c.key << " " << c.stored;
+    }
+    // Picking up a key at the top of the range neither overflows nor grows.
+    store->SetData("inventory_keys", 2147483647, false);
+    progress->AddInventoryKeys(1);
+    EXPECT_EQ(store->GetData("inventory_keys", 0, false), 999);
+    store->SetData("inventory_hearts", 2147483647, false);
+    progress->InventoryAddItem(Item("heart_a"));
+    EXPECT_EQ(store->GetData("inventory_hearts", 0, false), 2);
+}
+
+TEST_F(ProgressTest, AnEquippedItemTheStoreNoLongerHoldsIsUnequipped) {
+    progress->InventoryAddItem(Item("active_sword"));
+    ASSERT_EQ(Inv("Active").GetEquippedItem(), Item("active_sword"));
+    store->Wipe();  // the store goes under the running game (New Game, a cloud choice)
+    Step();
+    EXPECT_EQ(Inv("Active").GetEquippedItem(), nullptr);
+    Inv("Active").Push();  // the next write stores no ghost
+    EXPECT_EQ(store->GetData("inventory_items_active_equipped", std::string("?"), false), "");
+
+    // Still held after the store changed: stays equipped.
+    progress->InventoryAddItem(Item("active_sword"));
+    progress->InventoryAddItem(Item("active_pie"));
+    Inv("Active").Equip(Item("active_sword"));
+    store->SetData("inventory_items_active_equipped", std::string("active_pie"), false);
+    Step();
+    EXPECT_EQ(Inv("Active").GetEquippedItem(), Item("active_pie"));
+}
+
 TEST_F(ProgressTest, DocumentsAndEndings) {
     const auto* opening = Asset<DocumentObject>("doc_opening");
     const auto* closing = Asset<DocumentObject>("doc_closing");  // does not count for the ending
