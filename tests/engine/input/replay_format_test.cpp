@@ -154,6 +154,39 @@ TEST(ReplayCheckpoints, LinesReadBackExactlyBesideTheEvents) {
     EXPECT_TRUE(log.Contains("run.replay:5: "));
 }
 
+// A checkpoint of a busy scene goes on over "#check+" lines, each short
+// enough for the replay reader's line limit, and reads back whole.
+TEST(ReplayCheckpoints, ALongCheckpointGoesOnOverContinuationLines) {
+    ReplayCheckpoint cp;
+    cp.frame = 60;
+    cp.total = 42;
+    for (int i = 0; i < 400; ++i) cp.changed.push_back({"Main:MapLoader/demo_grove/Objects/Thing#" + std::to_string(i), std::uint32_t(i)});
+    for (int i = 0; i < 50; ++i) cp.removed.push_back("Main:Gone/Object" + std::to_string(i));
+    std::string lines;
+    AppendCheckpointLine(lines, cp);
+    size_t start = 0, count = 0;
+    while (start <= lines.size()) {
+        size_t end = lines.find('\n', start);
+        if (end == std::string::npos) end = lines.size();
+        EXPECT_LE(end - start, kCheckpointLineBytes);
+        EXPECT_EQ(lines.compare(start, 6, "#check"), 0);
+        ++count;
+        start = end + 1;
+    }
+    EXPECT_GT(count, 5u);
+    ReplayScript s = ParseReplay("# sprout input v1\n" + lines + "\n70 key down Z\n");
+    ASSERT_EQ(s.checkpoints.size(), 1u);
+    EXPECT_EQ(s.checkpoints[0], cp);
+    EXPECT_TRUE(s.errors.empty());
+
+    LogCapture log;
+    ReplayScript orphan = ParseReplay("#check+ Main:A=00000001\n10 key down Z\n", "run.replay");
+    ASSERT_EQ(orphan.errors.size(), 1u);
+    EXPECT_EQ(orphan.errors[0].line, 1);
+    EXPECT_TRUE(orphan.checkpoints.empty());
+    EXPECT_EQ(orphan.events.size(), 1u);
+}
+
 TEST(ReplayCheckpoints, MalformedLinesAreNamedAndSkipped) {
     struct Case {
         const char* line;
