@@ -85,6 +85,12 @@ void PromptHandlerController::Awake() {
     if (PromptManager* manager = PromptManager::Instance()) manager->ConnectHandler(this);
 }
 
+void PromptHandlerController::Start() {
+    // A scene started on its own loads the managers after its own objects woke.
+    if (PromptManager* manager = PromptManager::Instance())
+        if (manager->promptHandlerController.Get() != this) manager->ConnectHandler(this);
+}
+
 void PromptHandlerController::Update() {
     // Prompts are for gamepad players only.
     if (engine::ui::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(GamepadPresent() ? 1.0f : 0.0f);

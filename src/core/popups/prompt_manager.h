@@ -40,6 +40,7 @@ public:
     void Clear();
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     static void Describe(engine::TypeBuilder<PromptHandlerController>& t);
