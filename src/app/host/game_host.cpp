@@ -168,6 +168,8 @@ bool GameHost::Boot() {
     return true;
 }
 
+engine::input::InputSystem& GameHost::input() { return systems_->input; }
+
 void GameHost::Step() { runtime_->Frame(options_.frameTime); }
 
 int GameHost::Run() {

@@ -8,6 +8,10 @@
 #include "app/host/options.h"
 #include "engine/runtime/runtime.h"
 
+namespace engine::input {
+class InputSystem;
+}
+
 namespace app {
 
 class GameHost {
@@ -29,6 +33,8 @@ public:
     int Run();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // The devices the game reads (tests feed scripted input through it).
+    engine::input::InputSystem& input();
     const HostOptions& options() const { return options_; }
     // Objects per scene, frame, time, then "state-hash: " and 16 hex digits.
     std::string StateSummary() const;

@@ -105,11 +105,12 @@ void PopupSpawnerController::ForgetPopup(PopupBase* popup) {
 }
 
 void CreatePool::Start() {
-    hub::GameManager* game = hub::GameManager::Instance();
-    if (!game) return;
-    for (const engine::Template* popup : listPool) {
-        if (game->CreatePopup(popup, {}, {}, false)) game->LosePopup();
-    }
+    // Straight to the spawner: going through GameManager::CreatePopup would
+    // also clear the prompts that the scene has shown by now.
+    seams::PopupSpawner* spawner = base::Seam<seams::PopupSpawner>::Get();
+    if (!spawner) return;
+    for (const engine::Template* popup : listPool)
+        if (spawner->SpawnPopup(popup, {}, {})) spawner->LosePopup();
 }
 
 }  // namespace core::popups

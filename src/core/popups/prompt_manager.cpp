@@ -174,6 +174,8 @@ void PromptController::Refresh() {
 void PromptController::OnEnable() {
     if (DeviceManager2* pads = DeviceManager2::Instance())
         joystickToken_ = pads->AddJoystickEvt.Add([this](bool) { Refresh(); }, this);
+    // The device may have changed while the row was hidden.
+    Refresh();
 }
 
 void PromptController::OnDisable() {

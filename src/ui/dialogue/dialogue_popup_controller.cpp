@@ -102,9 +102,22 @@ std::vector<DialoguePopupController::Segment> DialoguePopupController::GenerateS
     }
     // Byte positions, but every cut falls on a character boundary: the marker
     // is found whole, and the command character after it is one code point.
+    // A symbol inside a rich-text tag ("<color=#FF8000>") belongs to the tag.
+    std::vector<engine::ui::RichTextPiece> pieces;
+    engine::ui::SplitRichText(text, pieces);
+    auto insideTag = [&pieces](size_t at) {
+        for (const auto& piece : pieces)
+            if (piece.isTag && at > piece.begin && at < piece.end) return true;
+        return false;
+    };
+    auto findMarker = [&](size_t from) {
+        size_t at = text.find(commandSymbol, from);
+        while (at != std::string_view::npos && insideTag(at)) at = text.find(commandSymbol, at + 1);
+        return at;
+    };
     size_t start = 0;
     while (start < text.size()) {
-        const size_t marker = text.find(commandSymbol, start);
+        const size_t marker = findMarker(start);
         if (marker == std::string_view::npos) break;
         segments.push_back({std::string(text.substr(start, marker - start)), false});
         size_t after = marker + commandSymbol.size();
@@ -274,7 +287,14 @@ bool DialoguePopupController::GetNextWasPressed() const {
     if (core::seams::IsSceneLoading()) return false;
     if (engine::Time::frameCount() == setupFrame_) return false;
     const input::devices::DeviceManager* devices = input::devices::DeviceManager::Instance();
-    return devices && devices->AnyButtonDown();
+    if (!devices) return false;
+    if (devices->AnyButtonDown()) return true;
+    // The gameplay questions answer false while the touch controls are hidden,
+    // which every popup does; keys must still move a dialogue on.
+    if (devices->IsHaveJoystick()) return false;
+    const input::devices::GorbelActions* actions = input::devices::DeviceManager::GetGorbelActions();
+    return actions && (actions->Interact.WasPressed() || actions->Use.WasPressed() || actions->Swap.WasPressed() ||
+                       actions->QuickSwapLeft.WasPressed() || actions->QuickSwapRight.WasPressed());
 }
 
 void DialoguePopupController::ApplyShownText() {
