@@ -87,7 +87,8 @@ void NPCController::Update() {
             save->SetData(key, travelerIndex, false);
         }
     }
-    if (currentDialoguePopupController.Get() || !interactionController.Get()) return;
+    // A kept popup outlives its showing (it is only put away), so ask whether it is up.
+    if (HasOpenDialogue() || !interactionController.Get()) return;
     if (!playerController.Get()) {
         playerController = player::character::PlayerController::Connected();
         return;

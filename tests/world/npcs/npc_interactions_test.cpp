@@ -250,6 +250,13 @@ TEST_F(NPCFixture, TalkingThroughTheMarkerFacesThePlayerAndOpensTheDialogue) {
     EXPECT_EQ(Dialogue()->GetCharacterName(), "Elder Moss");
     // No second popup of its own while the first is up.
     EXPECT_FALSE(elder->CreateDialoguePopup(ui::dialogue::Dialogue{"again"}));
+    // Once it is put away (kept for the next time) the NPC follows the player again.
+    Read();
+    player->transform().SetPosition({2, 0, 0});
+    Step(20);
+    ASSERT_GT(player->transform().Position().x, 1.0f);
+    EXPECT_TRUE(elder->interactionController->CanInteract());
+    EXPECT_FALSE(elder->spriteRenderer->flipX) << "the player now stands to its right";
 }
 
 TEST_F(NPCFixture, AnNPCWithoutInteractionGetsNoMarker) {
