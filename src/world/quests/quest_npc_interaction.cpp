@@ -111,7 +111,7 @@ void QuestNPCInteraction::Interact() {
     if (!say || SendDialogue(*say)) {
         for (int n : completing) CommitStep(n);
         if (explaining >= 0) SetFlag(GetQuestStepExplainedIdentifier(explaining));
-        if (sayingAfter && say) exhausted = true;
+        if (sayingAfter) exhausted = true;
     }
     UpdateExtras();
 }

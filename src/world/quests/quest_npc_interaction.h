@@ -7,8 +7,9 @@
 // Objects shown once the quest is done, the key above the NPC and its hat
 // after the quest follow the saved keys at every scene start and every turn.
 //
-// A step done is committed (its items taken, its keys written) only when
-// the dialogue the turn shows really opens: with another popup up, nothing
+// A turn is committed (the steps it completes: their items taken, their keys
+// written; the step it explains; the last words counted as heard) only when
+// the dialogue it ends on really opens: with another popup up, nothing
 // changes and the next talk plays the same turn again.
 #include <cstdint>
 #include <string>
