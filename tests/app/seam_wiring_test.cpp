@@ -26,15 +26,11 @@ namespace {
 // Seams whose provider is not built yet, with the module that will provide them.
 const std::set<std::string_view> kNotBuiltYet = {
     "GameCamera",           // core/camera
-    "PopupSpawner",         // core/popups
-    "PromptClearer",        // core/popups
-    "PromptDisplay",        // core/popups
     "BossHealthBar",        // ui/hud
     "DeathOverlay",         // ui/hud
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents
-    "DialoguePopups",       // ui/dialogue
     "Flame",                // player/crops
     "FireHittable",         // combat/hazards
     "Destroyable",          // combat/hazards

@@ -209,6 +209,8 @@ bool GameHost::Boot() {
     return true;
 }
 
+engine::input::InputSystem& GameHost::input() { return systems_->input; }
+
 void GameHost::Step() {
     runtime_->Frame(options_.frameTime);
     if (check_) check_->AfterFrame(*runtime_);

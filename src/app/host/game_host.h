@@ -9,6 +9,10 @@
 #include "engine/base/files.h"
 #include "engine/runtime/runtime.h"
 
+namespace engine::input {
+class InputSystem;
+}
+
 namespace app {
 
 class ReplayCheck;
@@ -33,6 +37,8 @@ public:
     int Run();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // The devices the game reads (tests feed scripted input through it).
+    engine::input::InputSystem& input();
     const HostOptions& options() const { return options_; }
     // Objects per scene, frame, time, then "state-hash: " and 16 hex digits.
     std::string StateSummary() const;

@@ -47,9 +47,53 @@ bool ToAscii(const char32_t* p, size_t n, char* out) {
     return true;
 }
 
+enum class TagKind { Bold, Italic, Color, Size, EndBold, EndItalic, EndColor, EndSize };
+struct TagInfo {
+    TagKind kind = TagKind::Bold;
+    Color color;
+    float size = 0;
+};
+
+// What the text between "<" and ">" is; false when it is not a tag (it then
+// stays in the text as written).
+bool ReadTag(std::string_view tag, TagInfo& out) {
+    if (tag.empty()) return false;
+    if (EqualsIgnoreCase(tag, "b")) return out.kind = TagKind::Bold, true;
+    if (EqualsIgnoreCase(tag, "i")) return out.kind = TagKind::Italic, true;
+    if (EqualsIgnoreCase(tag, "/b")) return out.kind = TagKind::EndBold, true;
+    if (EqualsIgnoreCase(tag, "/i")) return out.kind = TagKind::EndItalic, true;
+    if (EqualsIgnoreCase(tag, "/color")) return out.kind = TagKind::EndColor, true;
+    if (EqualsIgnoreCase(tag, "/size")) return out.kind = TagKind::EndSize, true;
+    size_t eq = tag.find('=');
+    if (eq == std::string_view::npos) return false;
+    std::string_view name = tag.substr(0, eq), value = tag.substr(eq + 1);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (EqualsIgnoreCase(name, "color")) {
+        if (!ParseColorValue(value, out.color)) return false;
+        out.kind = TagKind::Color;
+        return true;
+    }
+    if (EqualsIgnoreCase(name, "size")) {
+        char number[41];
+        if (value.empty() || value.size() >= sizeof number) return false;
+        value.copy(number, value.size());
+        number[value.size()] = 0;
+        char* end = nullptr;
+        float v = std::strtof(number, &end);
+        if (end != number + value.size() || !(v > 0) || v > 1000) return false;
+        out.kind = TagKind::Size;
+        out.size = v;
+        return true;
+    }
+    return false;
+}
+
 class Parser {
 public:
-    explicit Parser(RichText& out) : out_(out) {}
+    // The tag stacks are kept between parses so that parsing allocates nothing
+    // once texts of that depth have been seen.
+    explicit Parser(RichText& out) : out_(out), bold_(Stack(0)), italic_(Stack(1)), color_(Stack(2)), size_(Stack(3)) {}
 
     void Run(const std::u32string_view text) {
         size_t i = 0;
@@ -73,30 +117,18 @@ public:
 private:
     bool ApplyTag(std::u32string_view inner) {
         char buf[41];
-        if (inner.empty() || !ToAscii(inner.data(), inner.size(), buf)) return false;
-        std::string_view tag(buf, inner.size());
-        if (EqualsIgnoreCase(tag, "b")) return Push([](RichStyle& s) { s.bold = true; }, bold_);
-        if (EqualsIgnoreCase(tag, "i")) return Push([](RichStyle& s) { s.italic = true; }, italic_);
-        if (EqualsIgnoreCase(tag, "/b")) return Pop(bold_);
-        if (EqualsIgnoreCase(tag, "/i")) return Pop(italic_);
-        if (EqualsIgnoreCase(tag, "/color")) return Pop(color_);
-        if (EqualsIgnoreCase(tag, "/size")) return Pop(size_);
-        size_t eq = tag.find('=');
-        if (eq == std::string_view::npos) return false;
-        std::string_view name = tag.substr(0, eq), value = tag.substr(eq + 1);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        if (EqualsIgnoreCase(name, "color")) {
-            Color c;
-            if (!ParseColorValue(value, c)) return false;
-            return Push([c](RichStyle& s) { s.hasColor = true; s.color = c; }, color_);
-        }
-        if (EqualsIgnoreCase(name, "size")) {
-            std::string number(value);
-            char* end = nullptr;
-            float v = std::strtof(number.c_str(), &end);
-            if (number.empty() || end != number.c_str() + number.size() || !(v > 0) || v > 1000) return false;
-            return Push([v](RichStyle& s) { s.size = v; }, size_);
+        if (inner.empty() || inner.size() > 40 || !ToAscii(inner.data(), inner.size(), buf)) return false;
+        TagInfo tag;
+        if (!ReadTag(std::string_view(buf, inner.size()), tag)) return false;
+        switch (tag.kind) {
+            case TagKind::Bold: return Push([](RichStyle& s) { s.bold = true; }, bold_);
+            case TagKind::Italic: return Push([](RichStyle& s) { s.italic = true; }, italic_);
+            case TagKind::Color: return Push([&tag](RichStyle& s) { s.hasColor = true; s.color = tag.color; }, color_);
+            case TagKind::Size: return Push([&tag](RichStyle& s) { s.size = tag.size; }, size_);
+            case TagKind::EndBold: return Pop(bold_);
+            case TagKind::EndItalic: return Pop(italic_);
+            case TagKind::EndColor: return Pop(color_);
+            case TagKind::EndSize: return Pop(size_);
         }
         return false;
     }
@@ -142,10 +174,16 @@ private:
         out_.style.push_back(static_cast<std::uint16_t>(lastStyle_));
     }
 
+    static std::vector<RichStyle>& Stack(int which) {
+        thread_local std::vector<RichStyle> stacks[4];
+        stacks[which].clear();
+        return stacks[which];
+    }
+
     RichText& out_;
     RichStyle current_;
     size_t lastStyle_ = 0;
-    std::vector<RichStyle> bold_, italic_, color_, size_;
+    std::vector<RichStyle>&bold_, &italic_, &color_, &size_;
 };
 
 }  // namespace
@@ -188,6 +226,42 @@ void ParseRichText(std::string_view text, bool richText, RichText& out) {
     }
     Parser parser(out);
     parser.Run(decoded);
+}
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+void SplitRichText(std::string_view text, std::vector<RichTextPiece>& out) {
+    out.clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t start = pos;
+        if (text[pos] == '<') {
+            // The same rule as the parser: a known tag of printable ASCII, at
+            // most 40 characters, holding no other "<".
+            size_t close = text.find('>', pos + 1);
+            if (close != std::string_view::npos && close - pos <= 40) {
+                std::string_view inner = text.substr(pos + 1, close - pos - 1);
+                bool ascii = true;
+                for (char c : inner)
+                    if (static_cast<unsigned char>(c) > 0x7E || static_cast<unsigned char>(c) < 0x20 || c == '<') ascii = false;
+                TagInfo tag;
+                if (ascii && ReadTag(inner, tag)) {
+                    RichTextPiece piece;
+                    piece.begin = static_cast<std::uint32_t>(pos);
+                    piece.end = static_cast<std::uint32_t>(close + 1);
+                    piece.isTag = true;
+                    piece.isColorTag = tag.kind == TagKind::Color || tag.kind == TagKind::EndColor;
+                    out.push_back(piece);
+                    pos = close + 1;
+                    continue;
+                }
+            }
+        }
+        utf8::DecodeNext(text, pos);
+        out.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(pos), false, false});
+    }
 }
 
 }  // namespace engine::ui

@@ -38,6 +38,16 @@ struct RichText {
 // "<" included, is kept as plain text.
 void ParseRichText(std::string_view text, bool richText, RichText& out);
 
+// One piece of a rich text as the parser reads it: a visible character (one
+// code point) or a tag, by byte range in the UTF-8 text.
+struct RichTextPiece {
+    std::uint32_t begin = 0, end = 0;
+    bool isTag = false;
+    bool isColorTag = false;  // <color=...> or </color>
+};
+// Fills `out` (reusing its storage) with the pieces of `text` in order.
+void SplitRichText(std::string_view text, std::vector<RichTextPiece>& out);
+
 // "#RRGGBB", "#RRGGBBAA", "#RGB", "#RGBA" or a colour name; false otherwise.
 bool ParseColorValue(std::string_view value, Color& out);
 

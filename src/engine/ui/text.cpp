@@ -28,6 +28,12 @@ void Text::SetText(std::string value) {
     ++revision_;
 }
 
+void Text::AssignText(std::string_view value) {
+    if (value == text_) return;
+    text_.assign(value);
+    ++revision_;
+}
+
 const RichText& Text::Parsed() {
     if (parsedRevision_ != revision_ || parsedRich_ != richText) {
         ParseRichText(text_, richText, parsed_);

@@ -32,6 +32,9 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string value);
+    // The same, reusing the text's storage: no allocation once it has held a
+    // text this long (for text rewritten every frame or letter).
+    void AssignText(std::string_view value);
 
     // The characters after the tags are taken out, and their styles.
     const RichText& Parsed();
