@@ -13,7 +13,8 @@
 
 #include "app/host/game_host.h"
 #include "core/hub/game_manager.h"
-#include "core/maps/spawners.h"
+#include "core/maps/change_map.h"
+#include "core/maps/player_spawner_controller.h"
 #include "core/seams/core_maps.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "input/devices/device_manager.h"
+#include "input/devices/device_manager2.h"
 
 namespace core::popups {
 

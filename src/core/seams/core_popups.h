@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by core/popups (popups and prompts, not built yet).
+// Seams provided by core/popups (popups and prompts).
 //   PopupSpawner   implemented by PopupSpawnerController; called by
 //                  GameManager (CreatePopup, LosePopup, GetCurrentPopup).
 //   PromptClearer  implemented by PromptManager; called by GameManager when a popup opens.

@@ -1,6 +1,6 @@
 #pragma once
-// Seams provided by ui/dialogue (not built yet).
-//   DialoguePopups  implemented by the dialogue module; called by EnemyBase
+// Seams provided by ui/dialogue.
+//   DialoguePopups  implemented by DialoguePopupOpener (in Main); called by EnemyBase
 //                   (an enemy's or boss's lines).
 // The call creates the dialogue popup through GameManager and sets it up, and
 // is refused (false) when a popup is already up.
@@ -28,4 +28,4 @@ public:
 
 }  // namespace core::seams
 
-SPROUT_SEAM(DialoguePopups, "ui/dialogue", "the dialogue module")
+SPROUT_SEAM(DialoguePopups, "ui/dialogue", "DialoguePopupOpener")

@@ -120,6 +120,7 @@ NullBackend::VoiceState* NullBackend::Find(Voice voice) {
 }
 
 void NullBackend::Record(const VoiceState& v, AudioAction action) {
+    if (!logging_) return;
     if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + static_cast<long>(kLogLimit / 2));
     log_.push_back({v.label, sounds_[static_cast<size_t>(v.sound)].path, action, v.volume});
 }

@@ -44,6 +44,9 @@ public:
 
     const std::vector<AudioLogEntry>& Log() const { return log_; }
     void ClearLog() { log_.clear(); }
+    // Off: nothing is logged (benchmarks that count the allocations of the
+    // sounds' callers, not of this log). On by default.
+    void SetLogging(bool on) { logging_ = on; }
     // Entries for one event path and action, in order.
     std::vector<AudioLogEntry> Entries(std::string_view event, AudioAction action) const;
     // What plays now, in voice order.
@@ -73,6 +76,7 @@ private:
     std::vector<Sound> sounds_;
     std::vector<VoiceState> voices_;
     std::uint32_t nextSerial_ = 1;
+    bool logging_ = true;
     std::vector<AudioLogEntry> log_;
 };
 

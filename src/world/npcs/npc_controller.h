@@ -11,6 +11,7 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/object.h"
 #include "engine/scene/template.h"
+#include "player/progress/hat_item_object.h"
 #include "player/progress/item_object.h"
 
 namespace engine::render {

@@ -2,6 +2,7 @@
 
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/hat_controller.h"
+#include "player/progress/hat_item_object.h"
 #include "world/npcs/npc_controller.h"
 
 namespace world::npcs {

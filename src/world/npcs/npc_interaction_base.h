@@ -8,6 +8,7 @@
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/object.h"
+#include "player/progress/hat_item_object.h"
 #include "player/progress/item_object.h"
 #include "ui/dialogue/dialogue.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "player/progress/active_item_object.h"
 
 namespace world::npcs {
 

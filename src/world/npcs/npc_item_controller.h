@@ -5,6 +5,7 @@
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/object.h"
+#include "player/progress/active_item_object.h"
 #include "player/progress/item_object.h"
 
 namespace engine::render {

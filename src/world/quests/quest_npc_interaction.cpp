@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/hub/game_manager.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/state_hash.h"
-#include "core/hub/game_manager.h"
 #include "player/progress/player_manager.h"
 #include "world/npcs/npc_controller.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/object/event_list.h"
+#include "player/progress/hat_item_object.h"
 #include "world/npcs/npc_interaction_base.h"
 
 namespace world::quests {

@@ -1,6 +1,6 @@
 // The demo world's regular enemies, built from their templates.
-#include "combat/enemies/worm_enemy_controller.h"
 #include "../life/combat_fixture.h"
+#include "combat/enemies/worm_enemy_controller.h"
 #include "expect_logged_errors.h"
 
 namespace combat::enemies::test {

@@ -239,7 +239,7 @@ TEST_F(PromptsTest, RowsFollowTheListAndPopupsClearThem) {
     const core::seams::Prompt interact{"interact", core::seams::PromptInput::Interact};
     const core::seams::Prompt swap{"swap", core::seams::PromptInput::Swap};
     prompts->Display({&swap, &interact});
-    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Swap", "Talk"}));
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"Swap", "Interact"}));
     game.Step();
     EXPECT_EQ(handler->content->children().size(), 2u) << "the old rows are gone";
 

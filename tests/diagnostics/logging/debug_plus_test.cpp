@@ -6,8 +6,8 @@
 #include "diagnostics/logging/debug_plus_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
-#include "temp_dir.h"
 #include "engine/runtime/runtime.h"
+#include "temp_dir.h"
 
 using diagnostics::logging::DebugPlus;
 using diagnostics::logging::LogTypeGame;

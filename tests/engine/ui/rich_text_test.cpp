@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/utf8.h"
 #include "engine/ui/rich_text.h"
@@ -149,4 +150,30 @@ TEST(TextLayout, RunsSplitByStyle) {
     EXPECT_EQ(l.utf8.substr(l.runs[1].textOffset, l.runs[1].textBytes), "cd");
     EXPECT_FLOAT_EQ(l.runs[1].x, 20);
     EXPECT_FLOAT_EQ(l.runs[2].x, 40);
+}
+
+// The split names the same letters the parser keeps, by byte range, and each
+// tag it finds is one the parser takes out.
+TEST(RichText, SplitAgreesWithTheParser) {
+    const char* texts[] = {
+        "plain", "a<b>b</b>c", "x<color=red>yz</color>w", "<color=#FF8000AA>日本</color>語", "a<3 b",
+        "<notatag>x", "<size=20>big</size><size=0>x</size>", "<color=#GG0000>bad</color>", "trailing<", "",
+    };
+    for (const char* text : texts) {
+        std::vector<RichTextPiece> pieces;
+        SplitRichText(text, pieces);
+        RichText parsed;
+        ParseRichText(text, true, parsed);
+        std::string letters, tags;
+        size_t end = 0;
+        for (const RichTextPiece& p : pieces) {
+            EXPECT_EQ(p.begin, end) << text << ": pieces cover the text in order";
+            end = p.end;
+            const std::string_view piece = std::string_view(text).substr(p.begin, p.end - p.begin);
+            (p.isTag ? tags : letters) += piece;
+            if (p.isTag) EXPECT_EQ(p.isColorTag, piece.starts_with("<color") || piece.starts_with("</color")) << text;
+        }
+        EXPECT_EQ(end, std::string_view(text).size()) << text;
+        EXPECT_EQ(letters, Visible(parsed)) << text;
+    }
 }

@@ -2,14 +2,15 @@
 // and the save keys it leaves; a gift is not lost behind another popup.
 #include "npc_fixture.h"
 
+#include "combat/life/enemy_base.h"
+#include "core/seams/ui_hud.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/character/interaction_controller.h"
+#include "player/progress/active_item_object.h"
 #include "world/npcs/guide_npc_interaction.h"
 #include "world/npcs/npc_item_controller.h"
 #include "world/npcs/npc_missile_controller.h"
 #include "world/npcs/npc_missile_trigger_controller.h"
-#include "combat/life/enemy_base.h"
-#include "core/seams/ui_hud.h"
 
 namespace world::npcs::test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "player/character/hat_controller.h"
 #include "player/character/interaction_controller.h"
+#include "player/progress/hat_item_object.h"
 #include "temp_dir.h"
 #include "world/quests/mission_board_controller.h"
 #include "world/quests/mission_controller.h"
