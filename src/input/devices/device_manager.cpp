@@ -254,7 +254,14 @@ bool DeviceManager::AnyButtonDown() const {
     if (Devices() && Devices()->GetMouseButtonDown(engine::input::MouseButton::Left)) return true;
     if (GetInteractAction() || GetUseAction() || GetSwapAction() || BackButtonDown()) return true;
     const DeviceManager2* dm2 = DeviceManager2::Instance();
-    return dm2 && (dm2->LeftSwapButton().WasPressed() || dm2->RightSwapButton().WasPressed());
+    if (dm2 && (dm2->LeftSwapButton().WasPressed() || dm2->RightSwapButton().WasPressed())) return true;
+    // The gameplay questions answer no while the touch controls are hidden,
+    // which every popup does; a keyboard player must still be able to move a
+    // popup on, so without a pad the keys are asked directly.
+    if (IsHaveJoystick() || !gorbelActions_) return false;
+    const GorbelActions& a = *gorbelActions_;
+    return a.Interact.WasPressed() || a.Use.WasPressed() || a.Swap.WasPressed() || a.QuickSwapLeft.WasPressed() ||
+           a.QuickSwapRight.WasPressed();
 }
 
 bool DeviceManager::IsTap(int count) const { return Devices() && Devices()->IsTap(count); }

@@ -288,13 +288,7 @@ bool DialoguePopupController::GetNextWasPressed() const {
     if (engine::Time::frameCount() == setupFrame_) return false;
     const input::devices::DeviceManager* devices = input::devices::DeviceManager::Instance();
     if (!devices) return false;
-    if (devices->AnyButtonDown()) return true;
-    // The gameplay questions answer false while the touch controls are hidden,
-    // which every popup does; keys must still move a dialogue on.
-    if (devices->IsHaveJoystick()) return false;
-    const input::devices::GorbelActions* actions = input::devices::DeviceManager::GetGorbelActions();
-    return actions && (actions->Interact.WasPressed() || actions->Use.WasPressed() || actions->Swap.WasPressed() ||
-                       actions->QuickSwapLeft.WasPressed() || actions->QuickSwapRight.WasPressed());
+    return devices->AnyButtonDown();
 }
 
 void DialoguePopupController::ApplyShownText() {

@@ -20,16 +20,9 @@ using engine::tween::Tween;
 using engine::tween::Unscaled;
 
 namespace {
-// Any button this frame. The gameplay questions answer no while the touch
-// controls are hidden, which every popup does, so the keys are asked too.
 bool AnyButtonPressed() {
     const input::devices::DeviceManager* devices = input::devices::DeviceManager::Instance();
-    if (!devices) return false;
-    if (devices->AnyButtonDown()) return true;
-    if (devices->IsHaveJoystick()) return false;
-    const input::devices::GorbelActions* actions = input::devices::DeviceManager::GetGorbelActions();
-    return actions && (actions->Interact.WasPressed() || actions->Use.WasPressed() || actions->Swap.WasPressed() ||
-                       actions->QuickSwapLeft.WasPressed() || actions->QuickSwapRight.WasPressed());
+    return devices && devices->AnyButtonDown();
 }
 
 engine::tween::Tween Fade(engine::ui::CanvasGroup& group, float to, float duration) {

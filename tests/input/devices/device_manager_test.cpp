@@ -107,7 +107,10 @@ TEST_F(DeviceManagerTest, WithoutAPadAndWithTheTouchControlsHiddenGameplayInputI
     EXPECT_FALSE(dm->GetSwapAction());
     EXPECT_FALSE(dm->GetQuickSwapLeftAction());
     EXPECT_EQ(dm->Move(), (Vec2{0, 0}));
+    EXPECT_TRUE(dm->AnyButtonDown());  // but the keys still move a popup on (popups hide the touch controls)
+    Step({"key up Z", "key up X", "key up C", "key up A"});
     EXPECT_FALSE(dm->AnyButtonDown());
+    Step({"key down Z", "key down X", "key down C", "key down A"});
     Step("mouse down left");
     EXPECT_TRUE(dm->AnyButtonDown());
     Step({"mouse up left", "key down Escape"});
