@@ -37,6 +37,7 @@
 #include "core/maps/map_loader_controller.h"
 #include "core/maps/player_teleporter_controller.h"
 #include "core/seams/core_maps.h"
+#include "current_map.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -112,12 +113,6 @@ core::maps::MapLoaderController* Loader(engine::Runtime& rt) {
     return nullptr;
 }
 
-std::string CurrentMap() {
-    auto* gm = core::hub::GameManager::Instance();
-    const core::hub::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
-    return map ? map->Index : "";
-}
-
 bool Settled(engine::Runtime& rt) {
     return !core::seams::IsSceneLoading() && !rt.FindScene("Loading") &&
            player::character::PlayerController::Connected();
@@ -133,14 +128,14 @@ int CountTree(const GameObject* go) {
 bool GoToMap(app::GameHost& host, const DemoMap& to) {
     engine::Runtime& rt = host.runtime();
     const std::string index = to.index;
-    if (CurrentMap() != index) {
+    if (test_support::CurrentMapIndex() != index) {
         const auto* map = engine::Assets::Get<core::hub::MapObject>(index);
         if (!map || !core::maps::ChangeMap(map, to.spawner, core::base::LoadingScreenType::Fade, rt.FindScene("Main")))
             return false;
         host.Step();
     }
     for (int i = 0; i < 600 && !Settled(rt); ++i) host.Step();
-    return CurrentMap() == index && Settled(rt);
+    return test_support::CurrentMapIndex() == index && Settled(rt);
 }
 
 // The booted game on the busiest map with the crowd in it.
@@ -271,7 +266,7 @@ void RunFrames(benchmark::State& state, const char* name, bool throwing, bool dr
     state.counters["throws/frame"] = static_cast<double>(BenchThrower::throws - throwsBefore) / frames;
     state.counters["log_errors"] = slice.Errors();
     state.counters["map_objects"] = slice.mapObjects;
-    state.counters["map_changed"] = CurrentMap() != slice.map ? 1 : 0;
+    state.counters["map_changed"] = test_support::CurrentMapIndex() != slice.map ? 1 : 0;
     for (const engine::LogEntry& e : slice.log.Entries())
         if (e.level == engine::LogLevel::Error) {
             state.SetLabel(e.text);  // the first

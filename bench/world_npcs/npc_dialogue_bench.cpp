@@ -22,19 +22,15 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/scene.h"
 #include "player/character/player_controller.h"
+#include "scene_search.h"
 #include "ui/dialogue/dialogue_popup_controller.h"
 #include "world/npcs/npc_controller.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::FindNamed;
 
-engine::GameObject* FindNamed(engine::GameObject* root, std::string_view name) {
-    if (root->name() == name) return root;
-    for (engine::GameObject* child : root->children())
-        if (engine::GameObject* hit = FindNamed(child, name)) return hit;
-    return nullptr;
-}
+namespace fs = std::filesystem;
 
 struct Village {
     std::string dataDir;

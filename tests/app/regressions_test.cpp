@@ -23,9 +23,12 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
 #include "player/progress/player_manager.h"
+#include "scene_search.h"
 #include "temp_dir.h"
 
 namespace {
+
+using test_support::FindNamed;
 
 namespace fs = std::filesystem;
 using engine::json;
@@ -78,20 +81,6 @@ json ReadJson(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return json::parse(text.str(), nullptr, false);
-}
-
-engine::GameObject* FindNamed(engine::GameObject* root, std::string_view name) {
-    if (root->name() == name) return root;
-    for (engine::GameObject* child : root->children())
-        if (engine::GameObject* hit = FindNamed(child, name)) return hit;
-    return nullptr;
-}
-
-engine::GameObject* FindNamed(engine::Runtime& rt, std::string_view name) {
-    for (engine::Scene* s : rt.Scenes())
-        for (engine::GameObject* root : s->roots())
-            if (engine::GameObject* hit = FindNamed(root, name)) return hit;
-    return nullptr;
 }
 
 const core::hub::MapObject* FindMap(const std::string& index) {

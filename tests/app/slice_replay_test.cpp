@@ -23,6 +23,7 @@
 #include "app/host/game_host.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
+#include "current_map.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -32,8 +33,11 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
+#include "scene_search.h"
 
 namespace {
+
+using test_support::FindNamed;
 
 using engine::GameObject;
 using engine::Vec2;
@@ -56,26 +60,6 @@ app::HostOptions SliceOptions(const std::string& dataDir) {
     o.scene = "Main";
     o.seed = 7;
     return o;
-}
-
-GameObject* FindNamed(GameObject* root, std::string_view name) {
-    if (root->name() == name) return root;
-    for (GameObject* child : root->children())
-        if (GameObject* hit = FindNamed(child, name)) return hit;
-    return nullptr;
-}
-
-GameObject* FindNamed(engine::Runtime& rt, std::string_view name) {
-    for (engine::Scene* s : rt.Scenes())
-        for (GameObject* root : s->roots())
-            if (GameObject* hit = FindNamed(root, name)) return hit;
-    return nullptr;
-}
-
-std::string CurrentMap() {
-    auto* gm = core::hub::GameManager::Instance();
-    const core::hub::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
-    return map ? map->Index : "";
 }
 
 bool HasSword() {
@@ -125,7 +109,7 @@ private:
             else GoTo(at, Target("Key", {0, 0}));
             break;
         case Stage::Doorway:
-            if (CurrentMap() == "demo_grove") {
+            if (test_support::CurrentMapIndex() == "demo_grove") {
                 stage_ = Stage::Worm;
                 break;
             }
@@ -152,7 +136,7 @@ private:
             break;
         }
         case Stage::KeyDoor:
-            if (CurrentMap() == "demo_barn") {
+            if (test_support::CurrentMapIndex() == "demo_barn") {
                 stage_ = Stage::Barn;
                 barnFrame_ = frame_;
                 break;
@@ -166,7 +150,7 @@ private:
             if (frame_ > kSaveHoldFrames) stage_ = Stage::Teleport;
             break;
         case Stage::Teleport:
-            if (CurrentMap() == "demo_meadow") {
+            if (test_support::CurrentMapIndex() == "demo_meadow") {
                 stage_ = Stage::Meadow;
                 barnFrame_ = frame_;
             } else {
@@ -237,7 +221,7 @@ TEST(SliceReplay, DISABLED_RecordSliceReplay) {
     SliceBot bot(host);
     while (bot.Step()) {
     }
-    EXPECT_TRUE(bot.Finished()) << "stuck before the barn at frame " << bot.frame() << ", map " << CurrentMap();
+    EXPECT_TRUE(bot.Finished()) << "stuck before the barn at frame " << bot.frame() << ", map " << test_support::CurrentMapIndex();
     std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
 }
 
@@ -261,13 +245,13 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
     const int countAtStart = save->dataContainer.count;
     EXPECT_GT(countAtStart, 0) << "no automatic save at the first map start";
     int frames = 1;
-    for (; frames < 60 * 90 && !(sawBarn && CurrentMap() == "demo_meadow"); ++frames) {
+    for (; frames < 60 * 90 && !(sawBarn && test_support::CurrentMapIndex() == "demo_meadow"); ++frames) {
         host.Step();
-        if (CurrentMap() == "demo_grove" && !sawGrove) {
+        if (test_support::CurrentMapIndex() == "demo_grove" && !sawGrove) {
             sawGrove = true;
             keysInGrove = player::progress::PlayerManager::Instance()->GetInventoryKeys();
         }
-        if (CurrentMap() == "demo_barn" && !sawBarn) {
+        if (test_support::CurrentMapIndex() == "demo_barn" && !sawBarn) {
             sawBarn = true;
             EXPECT_EQ(FindNamed(host.runtime(), "WormA"), nullptr) << "the grove was left with the worm alive";
             countBeforeTeleport = save->dataContainer.count;
@@ -278,7 +262,7 @@ TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {
         host.Step();
     host.Steps(30);
     ASSERT_TRUE(sawBarn) << "the replay no longer reaches the barn: record it again";
-    ASSERT_EQ(CurrentMap(), "demo_meadow") << "the replay no longer comes back: record it again";
+    ASSERT_EQ(test_support::CurrentMapIndex(), "demo_meadow") << "the replay no longer comes back: record it again";
     EXPECT_EQ(keysInGrove, 1);  // the meadow's key, carried into the grove
     // The grove's map start came within 30 s of the first save: held.
     EXPECT_EQ(countBeforeTeleport, countAtStart);

@@ -21,6 +21,7 @@
 #include "app/host/game_host.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
+#include "current_map.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
@@ -28,9 +29,12 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
+#include "scene_search.h"
 #include "temp_dir.h"
 
 namespace {
+
+using test_support::FindNamed;
 
 using engine::GameObject;
 using engine::Vec2;
@@ -47,26 +51,6 @@ app::HostOptions VillageOptions(const std::string& dataDir) {
     o.scene = "Main";
     o.seed = 7;
     return o;
-}
-
-GameObject* FindNamed(GameObject* root, std::string_view name) {
-    if (root->name() == name) return root;
-    for (GameObject* child : root->children())
-        if (GameObject* hit = FindNamed(child, name)) return hit;
-    return nullptr;
-}
-
-GameObject* FindNamed(engine::Runtime& rt, std::string_view name) {
-    for (engine::Scene* s : rt.Scenes())
-        for (GameObject* root : s->roots())
-            if (GameObject* hit = FindNamed(root, name)) return hit;
-    return nullptr;
-}
-
-std::string CurrentMap() {
-    auto* gm = core::hub::GameManager::Instance();
-    const core::hub::MapObject* map = gm ? gm->GetCurrentMapObject() : nullptr;
-    return map ? map->Index : "";
 }
 
 bool Flag(const char* key) {
@@ -132,14 +116,14 @@ private:
             return;
         }
         const Vec2 at = player->transform().Position().xy();
-        if (CurrentMap() == "demo_meadow") {
+        if (test_support::CurrentMapIndex() == "demo_meadow") {
             // South through the meadow's lower doorway.
             const Vec2 door = Target("meadow_village", {});
             if (std::abs(at.x - door.x) > 0.2f) GoTo(at, {door.x, at.y});
             else GoTo(at, {door.x, door.y - 1});
             return;
         }
-        if (CurrentMap() != "demo_village") {
+        if (test_support::CurrentMapIndex() != "demo_village") {
             Hold({});
             return;
         }
@@ -262,7 +246,7 @@ TEST(VillageReplay, DISABLED_RecordVillageReplay) {
     while (bot.Step()) {
     }
     EXPECT_TRUE(bot.Finished()) << "stuck at visit " << bot.done() << " at frame " << bot.frame() << ", map "
-                                << CurrentMap();
+                                << test_support::CurrentMapIndex();
     EXPECT_TRUE(Flag("quest_village_errand_completed"));
     std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
 }
@@ -283,13 +267,13 @@ TEST(VillageReplay, TalksToEveryoneTakesTheGiftAndCompletesTheErrand) {
     ASSERT_NE(cherry, nullptr);
     for (int frame = 0; frame < kMaxFrames && !(Flag("npc_kid_after_interacted") && !PopupUp()); ++frame) {
         host.Step();
-        sawVillage = sawVillage || CurrentMap() == "demo_village";
+        sawVillage = sawVillage || test_support::CurrentMapIndex() == "demo_village";
         if (auto* progress = player::progress::PlayerManager::Instance())
             hadCherry = hadCherry || progress->InventoryContainsItem(cherry);
     }
     host.Steps(30);
     ASSERT_TRUE(sawVillage) << "the replay no longer reaches the village: record it again";
-    EXPECT_EQ(CurrentMap(), "demo_village");
+    EXPECT_EQ(test_support::CurrentMapIndex(), "demo_village");
 
     // Each kind of character left its mark.
     EXPECT_TRUE(Flag("npc_elder_hello_interacted"));             // Basic
