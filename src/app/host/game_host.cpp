@@ -211,8 +211,10 @@ bool GameHost::Boot() {
 
 engine::input::InputSystem& GameHost::input() { return systems_->input; }
 
-void GameHost::Step() {
-    runtime_->Frame(options_.frameTime);
+void GameHost::Step() { Advance(options_.frameTime); }
+
+void GameHost::Advance(double dt) {
+    runtime_->Frame(dt);
     if (check_) check_->AfterFrame(*runtime_);
 }
 
@@ -229,8 +231,7 @@ int GameHost::Run() {
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        runtime_->Frame(dt);
-        if (check_) check_->AfterFrame(*runtime_);
+        Advance(dt);
         // The window presents with vsync; this only keeps a vsync-less display from spinning.
         double spent = std::chrono::duration<double>(clock::now() - now).count();
         if (spent < 1.0 / 240) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 240 - spent));
@@ -252,7 +253,7 @@ bool GameHost::StartSaveFromText() {
     std::error_code ec;
     if (std::filesystem::exists(save, ec)) return true;
     std::ostringstream messages;
-    if (persistence::save::RunSaveTool({"save", "build", options_.saveText, save}, messages, messages) != 0) {
+    if (persistence::save::Build(options_.saveText, save, messages) != 0) {
         engine::log::Error("cannot start from the save text \"" + options_.saveText + "\": " + messages.str());
         return false;
     }

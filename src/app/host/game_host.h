@@ -54,6 +54,8 @@ public:
 
 private:
     struct Systems;
+    // One frame, then the replay's checkpoint check.
+    void Advance(double dt);
     // Builds the save file from the replay's save text when the data folder has none.
     bool StartSaveFromText();
     int FinishRecording();

@@ -31,11 +31,17 @@ void ReplayCheck::AfterFrame(const engine::Runtime& runtime) {
     const bool record = record_ && frame % kInterval == 0;
     if (!check && !record) return;
 
-    TakeParts(runtime);
+    // The parts (a key string an object) are only needed to record, or to
+    // name what diverged; a matching checkpoint needs the total alone.
+    if (record) TakeParts(runtime);
+    else total_ = runtime.StateHash();
     if (check) {
         const ReplayCheckpoint& expected = checkpoints[next_++];
         expected_.Apply(expected);
-        if (divergence_.empty()) Compare(frame, expected);
+        if (divergence_.empty()) {
+            if (!record && total_ != expected.total) TakeParts(runtime);
+            Compare(frame, expected);
+        }
     }
     if (record) input_.RecordCheckpoint(recorded_.Record(frame, total_, parts_));
 }

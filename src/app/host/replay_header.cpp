@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/utf8.h"
+
 namespace app {
 
 namespace {
@@ -33,10 +35,7 @@ bool SplitWords(const std::string& text, std::vector<std::string>& out) {
     return true;
 }
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r"), e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
+std::string Trimmed(const std::string& s) { return std::string(engine::utf8::Trim(s)); }
 
 }  // namespace
 
@@ -54,15 +53,15 @@ bool ReadReplayHeader(const std::string& replayFile, ReplayHeader& out, std::str
         char c;
         while (in.get(c) && c != '\n')
             if (line.size() < kMaxHeaderLine) line += c;
-        std::string body = Trim(line.substr(1));
+        std::string body = Trimmed(line.substr(1));
         if (body.rfind("run:", 0) == 0) {
             out.runArgs.clear();
-            if (!SplitWords(Trim(body.substr(4)), out.runArgs)) {
+            if (!SplitWords(Trimmed(body.substr(4)), out.runArgs)) {
                 error = "the replay's \"# run:\" line has an unclosed quote";
                 return false;
             }
         } else if (body.rfind("save:", 0) == 0) {
-            std::string file = Trim(body.substr(5));
+            std::string file = Trimmed(body.substr(5));
             if (!file.empty())
                 out.saveText = (std::filesystem::path(replayFile).parent_path() / file).lexically_normal().string();
         }

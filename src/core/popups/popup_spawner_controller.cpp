@@ -75,16 +75,17 @@ bool PopupSpawnerController::SpawnPopup(const engine::Template* popupTemplate, s
     return true;
 }
 
-void PopupSpawnerController::LosePopup() {
-    PopupBase* popup = currentPopup.Get();
-    if (!popup) {
-        currentPopup = nullptr;
-        return;
-    }
-    // Cleared first: the destroy below calls back through ForgetPopup.
-    currentPopup = nullptr;
+void PopupSpawnerController::ReleaseTimeStop(const PopupBase* popup) {
     if (hub::GameManager* game = hub::GameManager::Instance())
         if (game->objectStoppingTime.Get() == popup->gameObject()) game->SetObjectStoppingTime(nullptr);
+}
+
+void PopupSpawnerController::LosePopup() {
+    PopupBase* popup = currentPopup.Get();
+    // Cleared first: the destroy below calls back through ForgetPopup.
+    currentPopup = nullptr;
+    if (!popup) return;
+    ReleaseTimeStop(popup);
     if (auto* pool = dynamic_cast<Pool*>(popup)) {
         pool->ClosePool();
         popup->gameObject()->SetActive(false);
@@ -100,8 +101,7 @@ void PopupSpawnerController::ForgetPopup(PopupBase* popup) {
     }
     if (currentPopup.Get() != popup) return;
     currentPopup = nullptr;
-    if (hub::GameManager* game = hub::GameManager::Instance())
-        if (game->objectStoppingTime.Get() == popup->gameObject()) game->SetObjectStoppingTime(nullptr);
+    ReleaseTimeStop(popup);
 }
 
 void CreatePool::Start() {

@@ -44,6 +44,10 @@ public:
     void OnDestroy() override;
 
     static void Describe(engine::TypeBuilder<PopupSpawnerController>& t);
+
+private:
+    // Lifts the game manager's time stop when `popup` holds it.
+    static void ReleaseTimeStop(const PopupBase* popup);
 };
 
 // CreatePool: before the first frame, creates and at once loses each listed

@@ -1,9 +1,7 @@
 #include "core/popups/prompt_manager.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "diagnostics/logging/debug_plus.h"
+#include "engine/base/utf8.h"
 #include "engine/i18n/localization.h"
 #include "engine/object/game_object.h"
 #include "engine/render/sprite.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "input/devices/device_manager.h"
 #include "input/devices/device_manager2.h"
+#include "input/devices/joystick_connected.h"
 
 namespace core::popups {
 
@@ -22,13 +21,6 @@ SPROUT_REGISTER_COMPONENT(PromptController, engine::Component)
 
 using input::devices::DeviceManager;
 using input::devices::DeviceManager2;
-
-namespace {
-bool GamepadPresent() {
-    const DeviceManager2* pads = DeviceManager2::Instance();
-    return pads && pads->IsHaveJoystick();
-}
-}  // namespace
 
 std::string GetPrompt(const seams::Prompt& prompt) {
     return engine::i18n::Localization::Main().Translate("prompt_" + prompt.Index);
@@ -94,7 +86,7 @@ void PromptHandlerController::Start() {
 
 void PromptHandlerController::Update() {
     // Prompts are for gamepad players only.
-    if (engine::ui::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(GamepadPresent() ? 1.0f : 0.0f);
+    if (engine::ui::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(input::devices::JoystickConnected() ? 1.0f : 0.0f);
 }
 
 void PromptHandlerController::Clear() {
@@ -155,7 +147,7 @@ void PromptController::Refresh() {
     if (key) key->SetText(std::string());
     DeviceManager* devices = DeviceManager::Instance();
     const auto input = static_cast<input::devices::DeviceInput>(prompt.Input);
-    if (GamepadPresent()) {
+    if (input::devices::JoystickConnected()) {
         if (icon) {
             const engine::render::Sprite* sprite = devices ? devices->GetInputIcon(input) : nullptr;
             icon->SetSprite(sprite ? sprite->name : std::string());
@@ -164,10 +156,7 @@ void PromptController::Refresh() {
     } else {
         if (back) back->SetEnabled(true);
         if (key) {
-            std::string name = devices ? devices->GetInput(input) : std::string();
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            key->SetText(std::move(name));
+            key->SetText(engine::utf8::ToUpper(devices ? devices->GetInput(input) : std::string()));
         }
     }
 }

@@ -24,18 +24,14 @@ bool InputRecorder::Open(const std::string& path) {
 
 void InputRecorder::Record(std::uint64_t frame, const RawEvent& e) {
     if (!IsOpen()) return;
-    line_.clear();
-    AppendReplayLine(line_, frame, e);
-    line_ += '\n';
-    pendingText_ += line_;
+    AppendReplayLine(pendingText_, frame, e);
+    pendingText_ += '\n';
 }
 
 void InputRecorder::RecordCheckpoint(const ReplayCheckpoint& checkpoint) {
     if (!IsOpen()) return;
-    line_.clear();
-    AppendCheckpointLine(line_, checkpoint);
-    line_ += '\n';
-    pendingText_ += line_;
+    AppendCheckpointLine(pendingText_, checkpoint);
+    pendingText_ += '\n';
     EndFrame();
 }
 

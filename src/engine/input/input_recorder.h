@@ -28,7 +28,6 @@ public:
 
 private:
     files::AtomicFile file_;
-    std::string line_;
     std::string pendingText_;
     std::string path_;
     bool failed_ = false;

@@ -49,6 +49,9 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+
+}  // namespace
+
 int Build(const std::string& textPath, const std::string& outPath, std::ostream& err) {
     const auto text = ReadInput(textPath, "save build", err);
     if (!text) return 1;
@@ -66,8 +69,6 @@ int Build(const std::string& textPath, const std::string& outPath, std::ostream&
     }
     return 0;
 }
-
-}  // namespace
 
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 3 && args[0] == "save" && args[1] == "dump") return Dump(args[2], out, err);

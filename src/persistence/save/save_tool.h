@@ -13,4 +13,8 @@ namespace persistence::save {
 
 int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `save build`: writes the text form at `textPath` as a save file at
+// `outPath`; 0 on success, 1 with one line on `err` otherwise.
+int Build(const std::string& textPath, const std::string& outPath, std::ostream& err);
+
 }  // namespace persistence::save

@@ -145,7 +145,6 @@ void DialoguePopupController::Setup(const Dialogue& dialogue, const std::string&
     dialogue_ = dialogue;
     hasDialogue_ = true;
     characterName_ = characterName;
-    characterSprite_ = characterSprite;
     characterPatternSprite_ = characterPatternSprite;
     setupFrame_ = engine::Time::frameCount();
     segments_ = GenerateSegments(dialogue);

@@ -166,7 +166,6 @@ private:
     std::int32_t segmentIndex_ = 0;
     bool disappearing_ = false;
     std::string characterName_;
-    const engine::render::Sprite* characterSprite_ = nullptr;
     const engine::render::Sprite* characterPatternSprite_ = nullptr;
     std::string typewriterFinalString_;
     std::int32_t typewriterIndex_ = 0;

@@ -60,8 +60,9 @@ TEST_F(SegmentsTest, MarkersCutTheTextAndInsertTheirLines) {
         {"A <color=#FF8000>red</color>#yB", {{"A <color=#FF8000>red</color>", false}, yes, {"B", false}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(popup.GenerateSegmentsFromText(c.text), c.expected) << c.text;
-        for (const Segment& s : popup.GenerateSegmentsFromText(c.text))
+        const auto got = popup.GenerateSegmentsFromText(c.text);
+        EXPECT_EQ(got, c.expected) << c.text;
+        for (const Segment& s : got)
             EXPECT_TRUE(engine::utf8::IsValid(s.Content)) << c.text << " cut inside a character";
     }
 }
