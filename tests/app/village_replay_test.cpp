@@ -295,7 +295,7 @@ TEST(VillageReplay, TalksToEveryoneTakesTheGiftAndCompletesTheErrand) {
     EXPECT_FALSE(progress->InventoryContainsItem(cherry)) << "Fern took the cherry";
     EXPECT_EQ(progress->GetInventoryKeys(), 1) << "the errand's reward";
 
-    // The village shows the errand done: flowers out, the key gone, Fern's hat on.
+    // The village shows the errand done: the flowers are out.
     GameObject* flowers = FindNamed(host.runtime(), "FlowersA");
     ASSERT_NE(flowers, nullptr);
     EXPECT_TRUE(flowers->activeSelf());

@@ -23,17 +23,10 @@ void TrappedIRSNPCInteraction::Describe(engine::TypeBuilder<TrappedIRSNPCInterac
 }
 
 void TrappedIRSNPCInteraction::Start() {
-    if (core::hub::GameManager* game = core::hub::GameManager::Instance()) {
-        readyEvent_ = &game->GetChannelEvent(godReadyChannel);
-        readyToken_ = readyEvent_->Add([this] { GodReady(); }, this);
-    }
+    // The channel drops the listener when this component goes.
+    if (core::hub::GameManager* game = core::hub::GameManager::Instance())
+        game->GetChannelEvent(godReadyChannel).Add([this] { GodReady(); }, this);
     if (auto* plant = plantGameObject.Get()) plant->SetActive(false);
-}
-
-void TrappedIRSNPCInteraction::OnDestroy() {
-    // The channel's event lives as long as the game manager; leave it only while that stands.
-    if (readyEvent_ && core::hub::GameManager::Instance()) readyEvent_->Remove(readyToken_);
-    readyEvent_ = nullptr;
 }
 
 bool TrappedIRSNPCInteraction::AnyOtherMemberLeft() const {

@@ -30,7 +30,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void Interact() override;
     void GodReady() { godReady = true; }
 
@@ -39,8 +38,6 @@ public:
 
 private:
     bool AnyOtherMemberLeft() const;
-    engine::Event<>* readyEvent_ = nullptr;
-    engine::ListenerToken readyToken_ = 0;
 };
 
 }  // namespace world::npcs

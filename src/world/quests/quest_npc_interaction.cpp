@@ -54,9 +54,8 @@ bool QuestNPCInteraction::StepComplete(int index, const std::vector<const ItemOb
     if (index < 0 || index >= static_cast<int>(steps.size())) return false;
     const Step& step = steps[static_cast<size_t>(index)];
     if (step.AutoComplete) return true;
-    const bool items = ItemsPresent(step, taken);
     if (!step.NeededIdentifier.empty()) return GetFlag(step.NeededIdentifier);
-    return items;
+    return ItemsPresent(step, taken);
 }
 
 bool QuestNPCInteraction::CheckIfStepIsComplete(int index) const { return StepComplete(index, {}); }

@@ -60,11 +60,10 @@ protected:
         auto* d = Dialogue();
         return d ? d->GetDialogue().Index : "";
     }
-    // One talk: what it shows ("" when no dialogue opened).
+    // One talk: what it shows ("" when no dialogue of an NPC is up).
     std::string Talk(const std::string& name) {
-        const bool before = game->GetCurrentPopup() != nullptr;
         if (NPCController* npc = Character(name)) npc->Interact();
-        return before ? std::string() : Showing();
+        return Showing();
     }
     // Clicks through the dialogue until it has closed (rewards handed out).
     void Read() {

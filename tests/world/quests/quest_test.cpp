@@ -137,7 +137,6 @@ TEST_F(QuestTest, OneTalkOnAStepThatIsAlreadyDone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* k : {"x"}) store->SetData(k, false, false);
         ASSERT_NE(LoadWith({Fern(c.steps)}), nullptr);
         if (c.before) c.before();
         EXPECT_EQ(Talk("Fern"), c.says);
