@@ -25,9 +25,6 @@ namespace {
 
 // Seams whose provider is not built yet, with the module that will provide them.
 const std::set<std::string_view> kNotBuiltYet = {
-    "GameCamera",           // core/camera
-    "BossHealthBar",        // ui/hud
-    "DeathOverlay",         // ui/hud
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents

@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by core/camera (not built yet).
+// Seams provided by core/camera.
 //   GameCamera  implemented by CameraController; called by GameManager's
 //               forwarding (CameraShake, CameraRotShake, the secondary focus).
 #include "core/base/seam.h"

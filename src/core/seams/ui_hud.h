@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by ui/hud (the gameplay interface, not built yet).
+// Seams provided by ui/hud (the gameplay interface).
 //   BossHealthBar  implemented by BossHealthBarController; called by GameManager (ConnectBoss, GetBoss).
 //   DeathOverlay   implemented by DeathOverlayController; called by GameManager (DisplayDeath).
 #include <string>

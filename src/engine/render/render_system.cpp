@@ -56,6 +56,11 @@ void RenderSystem::RemoveScreenLayer(ScreenLayer* layer) {
     std::erase_if(layers_, [layer](const Layer& l) { return l.layer == layer; });
 }
 
+bool RenderSystem::Overlaps(const Rect& view, const Rect& bounds) {
+    return bounds.x <= view.x + view.width && bounds.x + bounds.width >= view.x && bounds.y <= view.y + view.height &&
+           bounds.y + bounds.height >= view.y;
+}
+
 RenderSystem::DrawItem RenderSystem::MakeItem(Renderer* r) {
     auto order16 = [](int order) { return static_cast<std::uint64_t>(std::clamp(order, -32768, 32767) + 32768); };
     auto depthKey = [](float z) {
@@ -91,7 +96,18 @@ void RenderSystem::DrawFrame() {
     items_.clear();
     if (cam) {
         painter_->SetWorldToScreen(cam->WorldToScreenMatrix());
-        for (Renderer* r : Renderer::Registered()) items_.push_back(MakeItem(r));
+        // Culled before sorting: only what overlaps the box of the (possibly
+        // turned) view is keyed and sorted, so the cost follows what is on screen.
+        const Rect view = cam->ViewBounds();
+        culled_ = 0;
+        for (Renderer* r : Renderer::Registered()) {
+            Rect b;
+            if (!r->WorldBounds(b) || !Overlaps(view, b)) {
+                ++culled_;
+                continue;
+            }
+            items_.push_back(MakeItem(r));
+        }
         std::sort(items_.begin(), items_.end(), [](const DrawItem& x, const DrawItem& y) {
             if (x.key != y.key) return x.key < y.key;
             if (x.subKey != y.subKey) return x.subKey < y.subKey;

@@ -7,9 +7,11 @@
 // that frame, RequestRender() or RenderNow(); so replays run at the speed of
 // the simulation alone.
 //
-// Renderers register themselves while enabled; each frame the system sorts
-// them by key (layer, order, depth, creation) into a list it keeps, without
-// allocating once warm.
+// Renderers register themselves while enabled; each frame the system keeps
+// those whose WorldBounds overlap the main camera's view box (the bounding box
+// of the turned view when the camera is rotated) and sorts only those by key
+// (layer, order, depth, creation) into a list it keeps, without allocating once
+// warm. Culling decides only what is drawn: every renderer still updates.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,7 +70,11 @@ public:
     void RemoveScreenLayer(ScreenLayer* layer);
 
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
+    // Of the last frame drawn: renderers drawn, and registered ones left out as off screen.
     size_t RenderersDrawn() const { return items_.size(); }
+    size_t RenderersCulled() const { return culled_; }
+    // True when a world box touches the view box (edges included).
+    static bool Overlaps(const Rect& view, const Rect& bounds);
 
 private:
     struct DrawItem {
@@ -95,6 +101,7 @@ private:
     std::vector<Layer> layers_;
     bool renderRequested_ = false;
     std::uint64_t framesDrawn_ = 0;
+    size_t culled_ = 0;
 };
 
 }  // namespace engine::render
