@@ -1,7 +1,11 @@
 // Drawing cost of a busy frame offscreen at 640 x 360: the software renderer
-// used by --headless screenshots and tests. Target: 2,000 sprites in at most 4 ms.
+// used by --headless screenshots and tests. Targets: 2,000 sprites in at most
+// 4 ms; a map four screens wide and tall holding 2,000 sprites of which 200
+// are on screen in under 2 ms; culling and sorting 8,000 renderers of which
+// 500 are on screen in under 100 us.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -101,5 +105,52 @@ void BM_Particles(benchmark::State& state) {
     state.counters["particles"] = ps->ParticleCount();
 }
 BENCHMARK(BM_Particles)->Unit(benchmark::kMillisecond);
+
+// A map four screens wide and four tall (the view is 40 x 22.5 units):
+// `onScreen` sprites in the view, the rest elsewhere on the map.
+struct MapScene {
+    RenderSystem rs;
+    Runtime rt;
+    MapScene(int total, int onScreen) : rs(Scene::Settings()) {
+        log::SetStderrEnabled(false);
+        rt.CreateScene("Bench");
+        rt.AddSystem(&rs, engine::SystemOrder::Render);
+        auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+        cam->transform().SetPosition({0, 0, -10});
+        cam->orthographicSize = 11.25f;
+        Random r(11);
+        for (int i = 0; i < total; ++i) {
+            Vec3 p;
+            if (i < onScreen) {
+                p = {r.RangeFloat(-19, 19), r.RangeFloat(-10.5f, 10.5f), 0};
+            } else {
+                do p = {r.RangeFloat(-80, 80), r.RangeFloat(-45, 45), 0};
+                while (std::abs(p.x) < 21 && std::abs(p.y) < 12.5f);
+            }
+            auto* go = GameObject::Create("s");
+            go->transform().SetPosition(p);
+            auto* sr = go->AddComponent<SpriteRenderer>();
+            sr->sprite = BenchSprite(i % 4);
+            sr->sortingOrder = r.RangeInt(0, 10);
+        }
+    }
+};
+
+void BM_MapFourScreensWide(benchmark::State& state) {
+    MapScene scene(2000, 200);
+    for (auto _ : state) scene.rs.RenderNow();
+    state.counters["drawn"] = static_cast<double>(scene.rs.RenderersDrawn());
+    state.counters["culled"] = static_cast<double>(scene.rs.RenderersCulled());
+}
+BENCHMARK(BM_MapFourScreensWide)->Unit(benchmark::kMillisecond);
+
+// Culling and sorting alone (what every frame does before drawing).
+void BM_CullAndSort8000(benchmark::State& state) {
+    MapScene scene(8000, 500);
+    size_t kept = 0;
+    for (auto _ : state) kept = scene.rs.CollectVisible();
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_CullAndSort8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

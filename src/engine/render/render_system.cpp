@@ -88,31 +88,38 @@ RenderSystem::DrawItem RenderSystem::MakeItem(Renderer* r) {
     return item;
 }
 
+size_t RenderSystem::CollectVisible() {
+    items_.clear();
+    culled_ = 0;
+    Camera* cam = Camera::Main();
+    if (!cam) return 0;
+    // Culled before sorting: only what overlaps the box of the (possibly
+    // turned) view is keyed and sorted, so the cost follows what is on screen.
+    const Rect view = cam->ViewBounds();
+    for (Renderer* r : Renderer::Registered()) {
+        Rect b;
+        if (!r->WorldBounds(b) || !Overlaps(view, b)) {
+            ++culled_;
+            continue;
+        }
+        items_.push_back(MakeItem(r));
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& x, const DrawItem& y) {
+        if (x.key != y.key) return x.key < y.key;
+        if (x.subKey != y.subKey) return x.subKey < y.subKey;
+        return x.sequence < y.sequence;
+    });
+    return items_.size();
+}
+
 void RenderSystem::DrawFrame() {
     RenderBackend& b = *backend_;
     Camera* cam = Camera::Main();
     b.Begin(cam ? cam->backgroundColor : Color::Black());
     Camera::SetTargetSize(b.Width(), b.Height());
-    items_.clear();
+    CollectVisible();
     if (cam) {
         painter_->SetWorldToScreen(cam->WorldToScreenMatrix());
-        // Culled before sorting: only what overlaps the box of the (possibly
-        // turned) view is keyed and sorted, so the cost follows what is on screen.
-        const Rect view = cam->ViewBounds();
-        culled_ = 0;
-        for (Renderer* r : Renderer::Registered()) {
-            Rect b;
-            if (!r->WorldBounds(b) || !Overlaps(view, b)) {
-                ++culled_;
-                continue;
-            }
-            items_.push_back(MakeItem(r));
-        }
-        std::sort(items_.begin(), items_.end(), [](const DrawItem& x, const DrawItem& y) {
-            if (x.key != y.key) return x.key < y.key;
-            if (x.subKey != y.subKey) return x.subKey < y.subKey;
-            return x.sequence < y.sequence;
-        });
         for (const DrawItem& item : items_) item.renderer->Draw(*painter_);
     }
     painter_->ClearClips();

@@ -73,6 +73,9 @@ public:
     // Of the last frame drawn: renderers drawn, and registered ones left out as off screen.
     size_t RenderersDrawn() const { return items_.size(); }
     size_t RenderersCulled() const { return culled_; }
+    // What a frame draws: the renderers the main camera's view box touches,
+    // keyed and sorted (done by every frame drawn; apart for benchmarks). The count.
+    size_t CollectVisible();
     // True when a world box touches the view box (edges included).
     static bool Overlaps(const Rect& view, const Rect& bounds);
 

@@ -55,7 +55,7 @@ void SpeedrunTimerController::Update() {
     Compose(next_, statusText_, status == core::hub::SpeedrunStatusType::Failed, time);
     if (next_ == shown_) return;
     shown_ = next_;
-    t->SetText(shown_);
+    t->AssignText(shown_);
 }
 
 }  // namespace ui::hud
