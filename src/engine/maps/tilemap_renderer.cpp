@@ -6,6 +6,7 @@
 #include "engine/maps/maps.h"
 #include "engine/maps/tile_atlas.h"
 #include "engine/object/game_object.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine::maps {
@@ -50,8 +51,14 @@ bool TilemapRenderer::WorldBounds(Rect& out) const {
     return true;
 }
 
+int TilemapRenderer::LastDrawnTiles() const {
+    const render::RenderSystem* rs = render::RenderSystem::Current();
+    return rs && drawnInFrame_ + 1 == rs->FramesDrawn() ? lastDrawn_ : 0;
+}
+
 void TilemapRenderer::Draw(render::Painter& painter) {
     lastDrawn_ = 0;
+    if (const render::RenderSystem* rs = render::RenderSystem::Current()) drawnInFrame_ = rs->FramesDrawn();
     if (!Resolve()) return;
     const TileAtlas& atlas = data_->Atlas();
     const render::Affine2D toScreen =

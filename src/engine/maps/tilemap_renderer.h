@@ -40,8 +40,9 @@ public:
     std::uint32_t CellAt(int x, int y) const;
     // One cell's size in world units.
     Vec2 CellSize() const { return cellSize_; }
-    // Tiles drawn by the last Draw (after culling).
-    int LastDrawnTiles() const { return lastDrawn_; }
+    // Tiles drawn in the last frame drawn (after culling its cells; 0 when the
+    // whole layer was culled, so not drawn at all).
+    int LastDrawnTiles() const;
 
 private:
     bool Resolve();
@@ -51,6 +52,7 @@ private:
     Vec2 cellSize_{1, 1};
     bool resolved_ = false;
     int lastDrawn_ = 0;
+    std::uint64_t drawnInFrame_ = 0;  // the render system's frames drawn before that Draw
 };
 
 }  // namespace engine::maps
