@@ -42,11 +42,11 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",       "--scene Main --seed 7 --frames 2700",       "f50e8ee3cec7fb83"},
+    {"slice.txt",       "--scene Main --seed 7 --frames 2700",       "391a791bb2d653d6"},
     {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "1e2e1423af90e319"},
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "11613f33dacac49f"},
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "3359b3771cc423b6"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "8ff6d1e8caa587fc"},
+    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "b03c46c7f0d6f079"},
 };
 // clang-format on
 

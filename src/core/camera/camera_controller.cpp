@@ -135,7 +135,7 @@ void CameraController::LateUpdate() {
     if (onTrain) {
         trainThunkTimer -= engine::Time::deltaTime();
         if (trainThunkTimer <= 0) {
-            trainShakeAmount = trainShake;
+            trainShakeAmount = trainShake * ShakeOption();  // the option turns every shake down, this one too
             trainThunkTimer = trainThunkTime;
             trainThunkAudio.Play();
         }

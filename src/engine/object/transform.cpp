@@ -102,13 +102,11 @@ const Affine& Transform::Local() const {
     return local_;
 }
 
-const Affine& Transform::World() const {
-    if (worldDirty_ || localDirty_) {
-        const Affine& l = Local();
-        GameObject* p = owner_->parent();
-        world_ = p ? Affine::Compose(p->transform().World(), l) : l;
-        worldDirty_ = false;
-    }
+const Affine& Transform::ComputeWorld() const {
+    const Affine& l = Local();
+    GameObject* p = owner_->parent();
+    world_ = p ? Affine::Compose(p->transform().World(), l) : l;
+    worldDirty_ = false;
     return world_;
 }
 

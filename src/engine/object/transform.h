@@ -58,7 +58,8 @@ public:
 
     void Translate(Vec3 delta) { SetLocalPosition(localPosition_ + delta); }
 
-    const Affine& World() const;
+    // Cached; recomputed only after a move (inline: asked of every renderer every frame).
+    const Affine& World() const { return (worldDirty_ || localDirty_) ? ComputeWorld() : world_; }
     const Affine& Local() const;
 
     // Bumped whenever this transform or an ancestor moves; lets physics and
@@ -68,6 +69,7 @@ public:
 private:
     friend class GameObject;
     void MarkDirty();
+    const Affine& ComputeWorld() const;
 
     GameObject* owner_;
     Vec3 localPosition_{};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/time/time.h"
@@ -96,14 +97,33 @@ size_t RenderSystem::CollectVisible() {
     // Culled before sorting: only what overlaps the box of the (possibly
     // turned) view is keyed and sorted, so the cost follows what is on screen.
     const Rect view = cam->ViewBounds();
-    for (Renderer* r : Renderer::Registered()) {
+    const std::span<Renderer* const> all = Renderer::Registered();
+    const size_t n = all.size();
+    size_t culled = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // The walk is bound by memory, not arithmetic: fetch the renderers a
+        // few steps ahead, then their objects' transforms.
+        if (i + 16 < n) {
+            const char* ahead = reinterpret_cast<const char*>(all[i + 16]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 8 < n)
+            if (const GameObject* go = all[i + 8]->gameObject()) {
+                const char* t = reinterpret_cast<const char*>(&go->transform());
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + 64);
+                __builtin_prefetch(t + 128);
+            }
+        Renderer* r = all[i];
         Rect b;
         if (!r->WorldBounds(b) || !Overlaps(view, b)) {
-            ++culled_;
+            ++culled;
             continue;
         }
         items_.push_back(MakeItem(r));
     }
+    culled_ = culled;
     std::sort(items_.begin(), items_.end(), [](const DrawItem& x, const DrawItem& y) {
         if (x.key != y.key) return x.key < y.key;
         if (x.subKey != y.subKey) return x.subKey < y.subKey;

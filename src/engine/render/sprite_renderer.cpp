@@ -1,5 +1,8 @@
 #include "engine/render/sprite_renderer.h"
 
+#include <cmath>
+
+#include "engine/object/game_object.h"
 #include "engine/render/painter.h"
 
 namespace engine::render {
@@ -34,10 +37,19 @@ void SpriteRenderer::Draw(Painter& painter) {
 }
 
 bool SpriteRenderer::WorldBounds(Rect& out) const {
+    // Asked of every renderer every frame drawn (culling): the box of the
+    // mapped quad from its centre and half sizes, without composing matrices.
     if (!sprite || !sprite->image) return false;
-    Affine2D m = UnitToWorld();
-    Vec2 c[4] = {m.Apply({0, 0}), m.Apply({1, 0}), m.Apply({1, 1}), m.Apply({0, 1})};
-    out = BoundsOf(c, 4);
+    const Vec2 area = DrawnSize();
+    float cx = (0.5f - sprite->pivot.x) * area.x, cy = (0.5f - sprite->pivot.y) * area.y;
+    if (flipX) cx = -cx;  // flips mirror about the pivot
+    if (flipY) cy = -cy;
+    const Affine& w = gameObject()->transform().World();
+    const float a = w.m[0], b = w.m[1], c = w.m[3], d = w.m[4];
+    const float hx = 0.5f * area.x, hy = 0.5f * area.y;
+    const float ex = std::abs(a) * hx + std::abs(c) * hy, ey = std::abs(b) * hx + std::abs(d) * hy;
+    const float x = a * cx + c * cy + w.t.x, y = b * cx + d * cy + w.t.y;
+    out = {x - ex, y - ey, 2 * ex, 2 * ey};
     return true;
 }
 

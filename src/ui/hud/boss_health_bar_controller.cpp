@@ -76,8 +76,8 @@ void BossHealthBarController::Update() {
     if (closed) {
         closed = false;
         lastFillAmount = -1;
+        Open();
     }
-    Open();
     const float fill = FillFor(boss->GetCurrentHealth(), boss->health);
     if (fill != lastFillAmount) {
         if (auto* mask = fillMaskImage.Get()) {

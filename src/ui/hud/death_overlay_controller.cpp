@@ -40,6 +40,7 @@ void DeathOverlayController::Awake() {
 void DeathOverlayController::Display(const engine::render::Sprite* character, const std::string& deathMessageTerm) {
     if (auto* image = characterImage.Get()) {
         image->SetSprite(character ? character->name : std::string());
+        if (image->enabled() != (character != nullptr)) image->SetEnabled(character != nullptr);  // no blank box
         if (auto* rect = image->GetComponent<engine::ui::RectTransform>()) {
             engine::tween::Kill(rect);
             rect->SetAnchoredPosition({-slideOffset, 0});

@@ -3,7 +3,9 @@
 // barn, a map larger than the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "booted_game.h"
 #include "core/base/seam.h"
@@ -17,7 +19,9 @@
 #include "engine/render/camera.h"
 #include "engine/scene/asset.h"
 #include "engine/time/time.h"
+#include "core/seams/train_run.h"
 #include "player/character/player_controller.h"
+#include "scene_search.h"
 #include "ui/options/options_manager.h"
 
 namespace {
@@ -170,6 +174,54 @@ TEST_F(GameCamera, APauseHoldsTheOffsetAndAPopupDropsTheShakes) {
     engine::GameObject::Destroy(stopper);
 }
 
+// A train run under way, as the camera asks it.
+struct OnTrain : core::seams::TrainMode {
+    bool IsTrainMode() const override { return true; }
+    const core::hub::MapObject* GetNextLevel() override { return nullptr; }
+    bool IsTrainCar(const core::hub::MapObject*) const override { return true; }
+    void SetCurrentMap(const core::hub::MapObject*, bool) override {}
+    void ClearDisplayedTrinket() override {}
+    bool IsDailyRunActive() const override { return false; }
+    void FetchDailyChallenge() override {}
+    void ShowRadioDialogue(const core::hub::MapObject*) override {}
+    bool ShouldGetCarePackage() const override { return false; }
+    void GiveCarePackage() override {}
+    bool IsRoomClear(const engine::GameObject*) const override { return true; }
+};
+
+TEST_F(GameCamera, OnATrainAThunkEveryQuarterSecondShakesVertically) {
+    OnTrain train;
+    core::base::Seam<core::seams::TrainMode>::Connect(&train);
+    for (float option : {1.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "option " << option);
+        options->SetScreenshake(option);
+        game.Step(2);
+        std::vector<int> thunks;  // frames of the thunks
+        float before = camera->trainShakeAmount, largest = 0;
+        for (int i = 0; i < 60; ++i) {  // one second of game time
+            game.Step();
+            if (camera->trainShakeAmount > before) thunks.push_back(i);
+            before = camera->trainShakeAmount;
+            largest = std::max(largest, std::abs(camera->LastShakeOffset().y));
+            EXPECT_EQ(camera->LastShakeOffset().x, 0) << "the rumble is vertical";
+        }
+        EXPECT_TRUE(camera->onTrain);
+        if (option > 0) {
+            ASSERT_GE(thunks.size(), 3u);
+            for (size_t k = 1; k < thunks.size(); ++k)  // 0.25 s at 60 frames a second
+                EXPECT_NEAR(thunks[k] - thunks[k - 1], 15, 1) << "thunk " << k;
+        } else {
+            EXPECT_TRUE(thunks.empty()) << "a rumble with screen shake off";
+        }
+        EXPECT_LE(largest, 0.125f * option + 1e-6f);
+        if (option > 0) EXPECT_GT(largest, 0);
+    }
+    core::base::Seam<core::seams::TrainMode>::Disconnect(&train);
+    game.Step();
+    EXPECT_FALSE(camera->onTrain);
+    EXPECT_EQ(camera->trainShakeAmount, 0);
+}
+
 TEST_F(GameCamera, FollowsThePlayerWithItsLeadAndKeepsInsideTheBarn) {
     auto* gm = core::hub::GameManager::Instance();
     options->SetScreenshake(0);
@@ -203,6 +255,12 @@ TEST_F(GameCamera, FollowsThePlayerWithItsLeadAndKeepsInsideTheBarn) {
     EXPECT_NEAR(camera->transform().Position().x, at.x + camera->currentOffsetPosition.x, 1e-3f);
     EXPECT_NEAR(camera->transform().Position().y, at.y + camera->currentOffsetPosition.y, 1e-3f);
     EXPECT_LE(std::abs(camera->currentOffsetPosition.x), camera->offsetMax + 1e-6f);
+
+    // The screen-filling dressing goes where the view goes.
+    engine::GameObject* dark = test_support::FindNamed(game.runtime(), "Darkness");
+    ASSERT_NE(dark, nullptr);
+    EXPECT_NEAR(dark->transform().Position().x, camera->transform().Position().x, 1e-4f);
+    EXPECT_NEAR(dark->transform().Position().y, camera->transform().Position().y, 1e-4f);
 }
 
 }  // namespace
