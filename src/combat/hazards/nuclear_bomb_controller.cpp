@@ -33,6 +33,8 @@ void NuclearBombController::OnTriggerEnter2D(engine::physics::Collider& other) {
     if (!tool) tool = OwnerOf(other)->GetComponent<player::character::ToolController>();
     const player::progress::ToolProperties* properties = tool ? tool->GetToolProperties() : nullptr;
     if (!properties || properties->Damage <= 0) return;
+    if (lastTool_.Get() == tool->gameObject()) return;
+    lastTool_ = tool->gameObject();
     if (!hitAudio.IsEmpty(false)) hitAudio.Play();
     --hits;
     if (auto* sprite = dynamicSpriteController.Get()) sprite->Flash();

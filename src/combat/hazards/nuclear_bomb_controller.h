@@ -31,6 +31,10 @@ public:
 
     void HashState(engine::StateHasher& hasher) const override;
     static void Describe(engine::TypeBuilder<NuclearBombController>& t);
+
+private:
+    // A tool touching both the bomb's body and its trigger counts once.
+    engine::Ref<engine::GameObject> lastTool_;
 };
 
 }  // namespace combat::hazards

@@ -30,13 +30,15 @@ using combat::life::test::TestPlayer;
 
 class NuclearBomb : public HazardFixture {
 protected:
-    // Hits the bomb with a thrown tool of the given damage.
+    // Hits the bomb with a thrown tool of the given damage; the tool touches
+    // both of the bomb's colliders.
     void ToolHit(NuclearBombController* bomb, int damage) {
         properties.Damage = damage;
         auto* go = engine::GameObject::Create("Tool");
         auto* collider = go->AddComponent<engine::physics::CircleCollider2D>();
         auto* tool = go->AddComponent<player::character::ToolController>();
         tool->Setup(properties, {}, "Player", nullptr);
+        bomb->OnTriggerEnter2D(*collider);
         bomb->OnTriggerEnter2D(*collider);
         engine::GameObject::Destroy(go);
     }
