@@ -29,11 +29,8 @@ const std::set<std::string_view> kNotBuiltYet = {
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents
     "Flame",                // player/crops
-    "FireHittable",         // combat/hazards
-    "Destroyable",          // combat/hazards
-    "EliteProjectile",      // combat/hazards
-    "PlayerCompanion",      // combat/hazards
     "BossExplosion",        // combat/bosses
+    "PullHand",             // combat/bosses
     "TrainMode",            // train/run
     "TrainRules",           // train/run
     "TrainPresence",        // train/run
