@@ -31,7 +31,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents
-    "Flame",                // player/crops
     "FireHittable",         // combat/hazards
     "Destroyable",          // combat/hazards
     "EliteProjectile",      // combat/hazards
