@@ -42,11 +42,11 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "8500990de399be63"},
+    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "2bc161642c6a68e6"},
     {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "1e2e1423af90e319"},
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "11613f33dacac49f"},
-    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "3359b3771cc423b6"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "4464a538e135fd7a"},
+    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "f62653761b4c9b6d"},
+    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "9bdddb39b0704872"},
 };
 // clang-format on
 

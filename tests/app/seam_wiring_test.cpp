@@ -31,11 +31,8 @@ const std::set<std::string_view> kNotBuiltYet = {
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents
-    "FireHittable",         // combat/hazards
-    "Destroyable",          // combat/hazards
-    "EliteProjectile",      // combat/hazards
-    "PlayerCompanion",      // combat/hazards
     "BossExplosion",        // combat/bosses
+    "PullHand",             // combat/bosses
     "TrainMode",            // train/run
     "TrainRules",           // train/run
     "TrainPresence",        // train/run

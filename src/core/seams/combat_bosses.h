@@ -2,6 +2,8 @@
 // Seams provided by combat/bosses (not built yet).
 //   BossExplosion  object seam of BossExplosionController; called by EnemyBase
 //                  on the death burst it spawned when a boss dies.
+//   PullHand       object seam of PullHandController; called by the rotten
+//                  cherry (combat/hazards) on the hand it spawned.
 #include "core/base/seam.h"
 #include "engine/base/math.h"
 
@@ -11,7 +13,16 @@ class FMODAudio;
 
 namespace combat::life {
 class EnemyBase;
+class LifeBase;
 }  // namespace combat::life
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+namespace player::progress {
+class DynamicSpriteController;
+}  // namespace player::progress
 
 namespace core::seams {
 
@@ -23,6 +34,16 @@ public:
                        bool fakeout) = 0;
 };
 
+// A boss hand that grabs the player and pulls it towards `root`.
+class PullHand {
+public:
+    virtual ~PullHand() = default;
+    virtual void SetupHand(engine::GameObject* root, engine::GameObject* armRoot,
+                           player::progress::DynamicSpriteController* ownerSprite, combat::life::LifeBase* owner) = 0;
+    virtual void SetPullAmount(float amount) = 0;
+};
+
 }  // namespace core::seams
 
 SPROUT_OBJECT_SEAM(BossExplosion, "combat/bosses", "BossExplosionController")
+SPROUT_OBJECT_SEAM(PullHand, "combat/bosses", "PullHandController")

@@ -1,12 +1,13 @@
 #pragma once
 // Seams provided by combat/hazards (projectiles, explosions, breakable
-// scenery and the player's hazard companions; not built yet).
+// scenery and the player's hazard companions).
 //   FireHittable     object seam of DestroyableController; called by FlammableController.
 //   Destroyable      object seam of DestroyableController; called by the thrown tool.
 //   EliteProjectile  object seam of ProjectileController; called by EnemyBase
 //                    on the projectiles of elite throwers.
-//   PlayerCompanion  object seam of the sawblade and armed drone; called by
-//                    PlayerController on the companion it spawned.
+//   PlayerCompanion  object seam of SawbladeController (the armed drone, of the
+//                    enemy roster, joins it); called by PlayerController on
+//                    the companion it spawned.
 #include "core/base/seam.h"
 #include "engine/base/math.h"
 

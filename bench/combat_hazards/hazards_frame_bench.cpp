@@ -1,0 +1,177 @@
+// A frame of a busy fight, not drawn: the demo map that builds the most
+// objects, booted the way `sprout --headless` boots it, with 200 enemy
+// bullets in flight and 20 blasts going off at once. A bullet that dies (on a
+// wall, or on the god-mode player) is replaced by a new one, and each blast
+// by a new one when its life ends, so the counts hold every frame. Goal:
+// under 1 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host/game_host.h"
+#include "combat/hazards/explosion_controller.h"
+#include "combat/hazards/projectile_controller.h"
+#include "core/maps/change_map.h"
+#include "core/maps/map_loader_controller.h"
+#include "core/seams/core_maps.h"
+#include "current_map.h"
+#include "diagnostics/logging/debug_plus.h"
+#include "engine/base/log.h"
+#include "engine/object/game_object.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/template.h"
+#include "engine/time/random.h"
+#include "frame_profile_report.h"
+#include "player/character/player_controller.h"
+#include "ui/options/options_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+constexpr int kProjectiles = 200;
+constexpr int kExplosions = 20;
+struct DemoMap {
+    const char* index;
+    const char* spawner;
+};
+constexpr DemoMap kDemoMaps[] = {{"demo_meadow", "start"}, {"demo_grove", "meadow_grove"}, {"demo_barn", "grove_barn"}};
+
+core::maps::MapLoaderController* Loader(engine::Runtime& rt) {
+    engine::Scene* main = rt.FindScene("Main");
+    if (!main) return nullptr;
+    for (GameObject* r : main->roots())
+        if (auto* l = r->GetComponent<core::maps::MapLoaderController>()) return l;
+    return nullptr;
+}
+
+bool Settled(engine::Runtime& rt) {
+    return !core::seams::IsSceneLoading() && !rt.FindScene("Loading") &&
+           player::character::PlayerController::Connected();
+}
+
+int CountTree(const GameObject* go) {
+    int n = 1;
+    for (const GameObject* child : go->children()) n += CountTree(child);
+    return n;
+}
+
+bool GoToMap(app::GameHost& host, const DemoMap& to) {
+    engine::Runtime& rt = host.runtime();
+    if (test_support::CurrentMapIndex() != to.index) {
+        const auto* map = engine::Assets::Get<core::hub::MapObject>(to.index);
+        if (!map || !core::maps::ChangeMap(map, to.spawner, core::base::LoadingScreenType::Fade, rt.FindScene("Main")))
+            return false;
+        host.Step();
+    }
+    for (int i = 0; i < 600 && !Settled(rt); ++i) host.Step();
+    return test_support::CurrentMapIndex() == to.index && Settled(rt);
+}
+
+// Keeps the bullets and blasts topped up; runs in the frame, as the enemies
+// that fire them would.
+class HazardCrowd : public engine::Component {
+    SPROUT_COMPONENT(HazardCrowd)
+public:
+    GameObject* root = nullptr;
+    engine::Vec3 origin{};
+    const engine::Template* bullet = nullptr;
+    const engine::Template* blast = nullptr;
+    std::vector<engine::Ref<GameObject>> bullets, blasts;
+
+    void Update() override {
+        for (auto& b : bullets)
+            if (!b.Get() || b.Get()->IsDestroying()) b = Spawn(bullet, true);
+        for (auto& e : blasts)
+            if (!e.Get() || e.Get()->IsDestroying()) e = Spawn(blast, false);
+    }
+    int Live(const std::vector<engine::Ref<GameObject>>& list) const {
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [](auto& r) { return r.Get() != nullptr; }));
+    }
+
+private:
+    // Somewhere inside the walls of a 24 x 14 map (its origin is the top-left corner), turned any way.
+    GameObject* Spawn(const engine::Template* t, bool turned) {
+        engine::Random& r = engine::Random::Engine();
+        const engine::Vec3 at = origin + engine::Vec3{r.RangeFloat(2, 22), -r.RangeFloat(2, 12), 0};
+        return engine::Instantiate(t, at, {0, 0, turned ? r.RangeFloat(0, 360) : 0}, root);
+    }
+};
+SPROUT_REGISTER_COMPONENT(HazardCrowd, engine::Component)
+
+std::string TempDataDir() {
+    auto d = fs::temp_directory_path() / ("sprout_bench_hazards" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d.string();
+}
+
+void BM_HazardFrame(benchmark::State& state) {
+    engine::log::SetStderrEnabled(false);
+    engine::LogCapture log;
+    const std::string dataDir = TempDataDir();
+    app::HostOptions o;
+    o.headless = true;
+    o.gameData = "data";
+    o.dataDir = dataDir;
+    o.scene = "Main";
+    o.seed = 7;
+    auto host = std::make_unique<app::GameHost>(o);
+    if (!host->Boot()) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    engine::Runtime& rt = host->runtime();
+    host->Step();
+    diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
+    const DemoMap* busiest = nullptr;
+    int most = -1;
+    for (const DemoMap& m : kDemoMaps) {
+        auto* loader = GoToMap(*host, m) ? Loader(rt) : nullptr;
+        GameObject* root = loader ? loader->GetMapRoot() : nullptr;
+        if (root && CountTree(root) > most) {
+            most = CountTree(root);
+            busiest = &m;
+        }
+    }
+    GameObject* root = busiest && GoToMap(*host, *busiest) && Loader(rt) ? Loader(rt)->GetMapRoot() : nullptr;
+    if (!root) {
+        state.SkipWithError("cannot reach the demo maps");
+        return;
+    }
+    if (auto* options = ui::options::OptionsManager::Instance()) options->SetGod(1);
+    auto* crowd = GameObject::Create("HazardCrowd", root)->AddComponent<HazardCrowd>();
+    crowd->root = root;
+    crowd->origin = root->transform().Position();
+    crowd->bullet = engine::Templates::Get("EnemyBullet");
+    crowd->blast = engine::Templates::Get("Explosion");
+    if (!crowd->bullet || !crowd->blast) {
+        state.SkipWithError("no EnemyBullet or Explosion template");
+        return;
+    }
+    crowd->bullets.resize(kProjectiles);
+    crowd->blasts.resize(kExplosions);
+    host->Steps(120);  // warm: pools grown, blasts cycling
+    test_support::FrameProfileReport profile("BM_HazardFrame");
+    profile.Begin(rt);
+    for (auto _ : state) host->Step();
+    profile.End(rt);
+    state.counters["projectiles"] = crowd->Live(crowd->bullets);
+    state.counters["explosions"] = crowd->Live(crowd->blasts);
+    state.counters["errors"] = static_cast<double>(std::count_if(
+        log.Entries().begin(), log.Entries().end(), [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
+    state.SetLabel(std::string(busiest->index) + ", goal < 1 ms");
+    host.reset();
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_HazardFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
