@@ -46,10 +46,11 @@ using engine::input::Key;
 using test_support::FindNamed;
 
 constexpr const char* kReplay = "tests/fixtures/replays/garden.txt";
-constexpr const char* kSave = "tests/fixtures/replays/garden.save.txt";
+constexpr const char* kSave = "tests/fixtures/saves/garden.save.txt";
 constexpr int kMaxFrames = 60 * 120;
 constexpr const char* kHoleKey = "hole_demo_garden_12.5_-7.5_filled";
 constexpr const char* kBombKey = "plant_garden_bomb_grown";
+constexpr const char* kDoorKey = "door_garden_orchard";  // the bomb door, blown open
 
 app::HostOptions GardenOptions(const std::string& dataDir) {
     app::HostOptions o;
@@ -193,7 +194,7 @@ private:
         if (phase_ != Phase::Retreat && controller && controller->triggered) phase_ = Phase::Retreat;
         if (phase_ == Phase::Retreat) {
             GoTo(at, {19.2f, -4.4f});  // out of the blast, clear of the crop back over the river
-            if (Flag(kBombKey) && ++timer_ > 120) done_ = true;
+            if (Flag(kBombKey) && Flag(kDoorKey) && ++timer_ > 120) done_ = true;
             return;
         }
         GoTo(at, {20.5f, -1.5f});
@@ -264,6 +265,7 @@ TEST(GardenReplay, DISABLED_RecordGardenReplay) {
                                     << test_support::CurrentMapIndex();
         EXPECT_TRUE(Flag(kHoleKey));
         EXPECT_TRUE(Flag(kBombKey));
+        EXPECT_TRUE(Flag(kDoorKey));
         std::printf("recorded %d frames\n", bot.frame());
     }
     // The recording with the run's header in front.
@@ -279,7 +281,7 @@ TEST(GardenReplay, DISABLED_RecordGardenReplay) {
         at = nl == std::string::npos ? body.size() : nl + 1;
     }
     const std::string header = "# sprout input v1\n# run: --scene Main --seed 11 --frames " + std::to_string(frames + 120) +
-                               "\n# save: garden.save.txt\n";
+                               "\n# save: ../saves/garden.save.txt\n";
     std::ofstream out(kReplay, std::ios::binary | std::ios::trunc);
     out << header << body;
     ASSERT_TRUE(out.good());
@@ -297,6 +299,7 @@ TEST(GardenReplay, GrowsTheCropsAndSolvesTheGarden) {
     ASSERT_TRUE(app::ParseOptions(args, o, error)) << error;
     ASSERT_TRUE(app::ApplyReplayHeader(args, o, error)) << error;
     EXPECT_EQ(o.saveText, kSave) << "the replay starts from its save";
+    o.printState = true;
     o.gameData = "data";
     o.dataDir = dir.Path();
     app::GameHost host(o);
@@ -306,6 +309,7 @@ TEST(GardenReplay, GrowsTheCropsAndSolvesTheGarden) {
     const std::string state = host.StateSummary();
     EXPECT_NE(state.find(std::string("\"") + kHoleKey + "\" True"), std::string::npos) << state;
     EXPECT_NE(state.find(std::string("\"") + kBombKey + "\" True"), std::string::npos) << state;
+    EXPECT_NE(state.find(std::string("\"") + kDoorKey + "\" True"), std::string::npos) << state;
     for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
     engine::log::SetStderrEnabled(true);
 }

@@ -114,7 +114,7 @@ void BombCropController::OnCollisionEnter2D(const engine::physics::Collision& co
 bool BombCropController::Kick(engine::Vec2 direction) {
     if (!PlayerOwns(itemToAllowKick)) return false;
     triggered = true;
-    kickAudio.Play();
+    if (!kickAudio.IsEmpty(false)) kickAudio.Play();
     roll = direction.Normalized();
     auto* player = playerController_.Get();
     if (!player) player = player::character::PlayerController::Connected();

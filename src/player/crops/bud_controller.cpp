@@ -75,7 +75,7 @@ void BudController::Produce() {
     grown = true;
     if (auto* sprite = spriteRenderer.Get()) sprite->SetEnabled(false);
     if (auto* sparkles = sparklesController.Get()) sparkles->Stop();
-    grownAudio.Play();
+    if (!grownAudio.IsEmpty(false)) grownAudio.Play();
     if (!cropObject || !cropObject->CropPrefab) return;
     engine::GameObject* parent = gameObject()->parent();
     engine::GameObject* made = engine::Instantiate(cropObject->CropPrefab, parent);

@@ -71,7 +71,7 @@ void HoleController::FillWithMelon(bool effects) {
     if (effects) {
         if (dustPrefab) engine::Instantiate(dustPrefab, gameObject());
         if (auto* s = dynamicSpriteController_.Get()) s->Squash(melonSquash);
-        thudAudio.Play();
+        if (!thudAudio.IsEmpty(false)) thudAudio.Play();
     }
     if (core::seams::SaveStore* store = core::base::Seam<core::seams::SaveStore>::Get())
         store->SetData(GetFilledIdentifier(), true, false);

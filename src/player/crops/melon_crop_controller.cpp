@@ -64,11 +64,11 @@ void MelonCropController::Update() {
     if (fast && !moving_) {
         moving_ = true;
         if (auto* p = dragParticleSystem.Get()) p->Play();
-        moveAudio.PlayInstance();
+        if (!moveAudio.IsEmpty(false)) moveAudio.PlayInstance();
     } else if (!fast && moving_) {
         moving_ = false;
         if (auto* p = dragParticleSystem.Get()) p->Stop();
-        moveAudio.StopInstance();
+        if (!moveAudio.IsEmpty(false)) moveAudio.StopInstance();
     }
 }
 
@@ -94,7 +94,9 @@ void MelonCropController::OnCollisionEnter2D(const engine::physics::Collision& c
     if (collision.gameObject()->CompareTag("Enemy")) HitDestroyable(false, 1);
 }
 
-void MelonCropController::OnDestroy() { moveAudio.StopInstance(); }
+void MelonCropController::OnDestroy() {
+    if (moving_ && !moveAudio.IsEmpty(false)) moveAudio.StopInstance();
+}
 
 void MelonCropController::Nuke() {
     if (nuked_) return;

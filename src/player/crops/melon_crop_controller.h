@@ -46,7 +46,7 @@ public:
     void HashState(engine::StateHasher& hasher) const override;
 
     void Nuke();
-    void DeathSound() { deathAudio.Play(); }
+    void DeathSound() { if (!deathAudio.IsEmpty(false)) deathAudio.Play(); }
     // Keeps the direction of travel at the petal portal's speed.
     void PetalPortalPush();
     bool GetFrozen() const;

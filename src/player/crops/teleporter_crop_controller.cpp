@@ -173,7 +173,7 @@ void TeleporterCropController::Teleport(engine::GameObject* object) {
     object->transform().SetPosition({to.x + offset.x, to.y + offset.y, object->transform().Position().z + offset.z});
     Pop();
     destination->Pop();
-    teleportAudio.Play();
+    if (!teleportAudio.IsEmpty(false)) teleportAudio.Play();
     ResetLifetimeTimer();
     destination->ResetLifetimeTimer();
     if (auto* player = object->GetComponent<player::character::PlayerController>()) player->ResetTrail();
