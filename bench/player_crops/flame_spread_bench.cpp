@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -132,20 +133,32 @@ void BM_ThirtyFlamesSpreadingDrawn(benchmark::State& state) {
         state.SkipWithError("no render system");
         return;
     }
+    // Warm: every picture of the flames and stakes rasterised, every pool grown.
+    for (int i = 0; i < 180; ++i) {
+        garden.Refill();
+        render->RequestRender();
+        garden.host->Step();
+    }
     double slowest = 0, total = 0, lit = 0;
+    std::int64_t slowestAt = -1, frame = 0;
     for (auto _ : state) {
         garden.Refill();
         render->RequestRender();
         const auto start = std::chrono::steady_clock::now();
         garden.host->Step();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, ms);
+        if (ms > slowest) {
+            slowest = ms;
+            slowestAt = frame;
+        }
+        ++frame;
         total += ms;
         lit += garden.Lit();
     }
     const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
     state.counters["frame_ms"] = total / frames;
     state.counters["max_frame_ms"] = slowest;
+    state.counters["slowest_frame"] = static_cast<double>(slowestAt);
     state.counters["goal_max_ms"] = 4.0;
     state.counters["lit_flames"] = lit / frames;
     state.counters["log_errors"] = garden.Errors();
