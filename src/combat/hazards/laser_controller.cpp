@@ -6,6 +6,7 @@
 #include "combat/hazards/hurt_zone_controller.h"
 #include "combat/life/life_base.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time/time.h"
@@ -55,8 +56,17 @@ void LaserController::Setup(engine::Vec3 newTargetScale, float chargeTime, int d
         if (HurtZoneController* z = zone.Get()) z->Setup(damage, knockback);
 }
 
+void LaserController::SetHitAreas(bool on) {
+    if (hitAreasOn_ == on) return;
+    hitAreasOn_ = on;
+    for (const auto& zone : hurtZoneControllers)
+        if (HurtZoneController* z = zone.Get())
+            if (auto* c = z->GetComponent<engine::physics::Collider>()) c->SetEnabled(on);
+}
+
 void LaserController::Start() {
     using engine::tween::Tween;
+    SetHitAreas(false);
     transform().SetLocalScale({0, 0, 1});
     if (engine::GameObject* beam = beamTransform.Get()) beam->transform().SetLocalScale({0, 1, 1});
     Tween::Scale(transform(), targetScale, growTime).SetEase(growEase).OnComplete([this] { Expand(); });
@@ -80,6 +90,8 @@ void LaserController::Update() {
     const engine::GameObject* beam = beamTransform.Get();
     const bool charging = beam && beam->transform().LocalScale() == engine::Vec3{0, 1, 1};
     ShakeCamera(charging ? chargeShake : laserShake);
+    if (!hitAreasOn_ && beam && beam->transform().LocalScale().x > 0.05f && transform().LocalScale().y > 0.05f)
+        SetHitAreas(true);
     if (life::LifeBase* player = ConnectedPlayer(); player && player->GetDead()) {
         chargeAudio.StopInstance();
         fireAudio.StopInstance();

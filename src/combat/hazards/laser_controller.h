@@ -62,6 +62,10 @@ public:
     static void Describe(engine::TypeBuilder<LaserController>& t);
 
 private:
+    // The beam's hit areas wait until the beam has some length: a shape of no
+    // size cannot collide and would only be reported.
+    void SetHitAreas(bool on);
+    bool hitAreasOn_ = true;
     bool expanded_ = false;
     bool dying_ = false;
     float age_ = 0;

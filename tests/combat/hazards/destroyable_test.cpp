@@ -10,7 +10,12 @@
 #include "engine/scene/scene.h"
 #include "expect_logged_errors.h"
 #include "hazard_fixture.h"
+#include "combat/hazards/hurt_zone_controller.h"
+#include "combat/hazards/sludge_pool_controller.h"
+#include "engine/base/files.h"
+#include "engine/maps/maps.h"
 #include "player/progress/loot_table_object.h"
+#include "scene_search.h"
 
 namespace combat::hazards::test {
 namespace {
@@ -135,6 +140,49 @@ TEST_F(Breaking, FireAndBlastsOpenABombDoorButNoOtherDoor) {
         Step();
         EXPECT_EQ(doorway->opened, row.opens);
     }
+}
+
+// Maps place hazards by template name (the Tiled object's type), with their
+// settings as properties.
+TEST_F(Breaking, MapsPlaceHazardsByTemplateName) {
+    using nlohmann::json;
+    const char* path = "tests/fixtures/maps/room.tmj";
+    json doc = json::parse(engine::files::ReadText(path).value_or("{}"));
+    json objects = json::array();
+    int id = 1;
+    for (const char* type : {"Crate", "Bramble", "HurtZone", "SludgePool", "SludgeMire", "Doorway"}) {
+        json o = {{"id", id}, {"name", type}, {"type", type}, {"x", 16 + 40 * (id - 1)}, {"y", 40},
+                  {"width", 0}, {"height", 0}, {"point", true}, {"rotation", 0}, {"visible", true}};
+        if (std::string(type) == "Doorway")
+            o["properties"] = json::array({{{"name", "DoorwayController.doorType"}, {"type", "string"}, {"value", "Bomb"}},
+                                           {{"name", "DoorwayController.opened"}, {"type", "bool"}, {"value", false}},
+                                           {{"name", "DoorwayController.spawnerIndex"}, {"type", "string"}, {"value", "blast_me"}}});
+        objects.push_back(o);
+        ++id;
+    }
+    for (json& layer : doc["layers"])
+        if (layer["name"] == "Things") layer["objects"] = objects;
+    const auto loaded = engine::maps::Maps::LoadDocument(doc, path, "maps/hazard_room");
+    ASSERT_NE(loaded.tmpl, nullptr);
+    EXPECT_EQ(loaded.errors, 0);
+    engine::GameObject* map = engine::Instantiate(loaded.tmpl);
+    Step(2);
+    engine::GameObject* crate = test_support::FindNamed(map, "Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NE(crate->GetComponent<DestroyableController>(), nullptr);
+    EXPECT_NE(test_support::FindNamed(map, "Bramble")->GetComponent<combat::life::FlammableController>(), nullptr);
+    EXPECT_NE(test_support::FindNamed(map, "HurtZone")->GetComponent<HurtZoneController>(), nullptr);
+    EXPECT_TRUE(test_support::FindNamed(map, "SludgePool")->CompareTag("Sludge"));
+    EXPECT_NE(test_support::FindNamed(map, "SludgeMire")->GetComponent<SludgePoolController>(), nullptr);
+    auto* doorway = test_support::FindNamed(map, "Doorway")->GetComponent<core::maps::DoorwayController>();
+    ASSERT_FALSE(doorway->opened);
+
+    engine::Ref<engine::GameObject> crateRef = crate;
+    Make("Explosion", crate->transform().Position().xy() + engine::Vec2{0, 0.35f});
+    Make("Explosion", doorway->transform().Position().xy());
+    Step(2);
+    EXPECT_FALSE(crateRef.Get());
+    EXPECT_TRUE(doorway->opened);
 }
 
 }  // namespace

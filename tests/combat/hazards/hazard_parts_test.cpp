@@ -140,6 +140,7 @@ TEST_F(HazardFixture, ACanRattlesNearThePlayerAndBurstsIntoEnemies) {
     TestPlayer* player = Player({10, 0});
     auto* can = Make("Can", {})->GetComponent<CanController>();
     engine::Ref<engine::GameObject> ref = can->gameObject();
+    const int enemies = can->amountOfEnemies;
     Step();
     EXPECT_FLOAT_EQ(can->shakeController.Get()->shakeAmount, 0) << "far away: still";
     player->transform().SetPosition({can->popDistance + 0.5f, 0, 0});
@@ -151,7 +152,7 @@ TEST_F(HazardFixture, ACanRattlesNearThePlayerAndBurstsIntoEnemies) {
     int worms = 0;
     for (engine::GameObject* go : main->roots())
         if (go->name().starts_with("EnemyWorm") && go->GetComponent<combat::life::EnemyBase>()) ++worms;
-    EXPECT_EQ(worms, can->amountOfEnemies);
+    EXPECT_EQ(worms, enemies);
 }
 
 TEST_F(HazardFixture, AForkSpinsInAimedAtThePlayerThenFliesOnce) {
