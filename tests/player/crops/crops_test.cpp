@@ -10,6 +10,7 @@
 #include "combat/life/flammable_controller.h"
 #include "combat/life/life_base.h"
 #include "core/hub/map_object.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "player/crops/bomb_crop_controller.h"
@@ -19,6 +20,7 @@
 #include "player/crops/melon_crop_controller.h"
 #include "player/crops/plant_controller.h"
 #include "player/crops/teleporter_crop_controller.h"
+#include "world/npcs/npc_missile_trigger_controller.h"
 
 namespace player::crops::test {
 namespace {
@@ -135,6 +137,38 @@ TEST_F(CropsTest, WalkingIntoABombWithTheBootsKicksItTheWayThePlayerMoves) {
     EXPECT_EQ(bomb->roll, Vec2(1, 0));
     EXPECT_TRUE(player->GetKicking());
     EXPECT_GT(bomb->GetComponent<engine::physics::Rigidbody2D>()->velocity().x, 3.9f);
+}
+
+TEST_F(CropsTest, AKickedBombExplodesOnWhatItHitsButLaunchesAMissileNPC) {
+    ASSERT_NE(LoadMain(), nullptr);
+    Give("key_boots");
+    auto countExplosions = [&] {
+        int n = 0;
+        for (engine::GameObject* r : main->roots()) n += r->name() == "Explosion" && !r->IsDestroying() ? 1 : 0;
+        return n;
+    };
+    // A post and an NPC that a bomb would launch, each in a bomb's way east.
+    auto block = [&](const char* name, Vec2 at) {
+        engine::GameObject* g = engine::GameObject::Create(name);
+        g->transform().SetPosition({at.x, at.y, 0});
+        g->AddComponent<engine::physics::BoxCollider2D>()->SetSize({1, 1});
+        return g;
+    };
+    block("Post", {7, 0});
+    engine::GameObject* npc = block("Villager", {7, -3});
+    npc->SetTag("NPC");
+    npc->AddComponent<world::npcs::NPCMissileTriggerController>();
+    engine::Ref<engine::GameObject> npcRef = npc;
+    engine::Ref<BombCropController> atPost = Spawn("CropBomb", {3, 0})->GetComponent<BombCropController>();
+    engine::Ref<BombCropController> atNpc = Spawn("CropBomb", {3, -3})->GetComponent<BombCropController>();
+    Step(3);
+    ASSERT_TRUE(atPost->Kick({1, 0}));
+    ASSERT_TRUE(atNpc->Kick({1, 0}));
+    for (int i = 0; i < 90 && (atPost.Get() || atNpc.Get()); ++i) Step();
+    EXPECT_EQ(atPost.Get(), nullptr);
+    EXPECT_EQ(atNpc.Get(), nullptr);
+    EXPECT_EQ(countExplosions(), 1) << "the post's bomb exploded, the NPC's did not";
+    EXPECT_EQ(npcRef.Get(), nullptr) << "the NPC was launched";
 }
 
 TEST(BombDirections, CardinalDirectionsAndArrowAngles) {
