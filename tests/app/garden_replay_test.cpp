@@ -49,7 +49,7 @@ constexpr const char* kReplay = "tests/fixtures/replays/garden.txt";
 constexpr const char* kSave = "tests/fixtures/saves/garden.save.txt";
 constexpr int kMaxFrames = 60 * 120;
 constexpr const char* kHoleKey = "hole_demo_garden_12.5_-7.5_filled";
-constexpr const char* kBombKey = "plant_garden_bomb_grown";
+constexpr const char* kMelonKey = "plant_garden_melon_grown";  // the melon spot grows once per save
 constexpr const char* kDoorKey = "door_garden_orchard";  // the bomb door, blown open
 
 app::HostOptions GardenOptions(const std::string& dataDir) {
@@ -194,11 +194,11 @@ private:
         if (phase_ != Phase::Retreat && controller && controller->triggered) phase_ = Phase::Retreat;
         if (phase_ == Phase::Retreat) {
             GoTo(at, {19.2f, -4.4f});  // out of the blast, clear of the crop back over the river
-            if (Flag(kBombKey) && Flag(kDoorKey) && ++timer_ > 120) done_ = true;
+            if (Flag(kMelonKey) && Flag(kDoorKey) && ++timer_ > 120) done_ = true;
             return;
         }
         GoTo(at, {20.5f, -1.5f});
-        if (!bomb && Flag(kBombKey)) phase_ = Phase::Retreat;
+        if (!bomb && Flag(kDoorKey)) phase_ = Phase::Retreat;
     }
 
     void Travel(Vec2 at, Vec2 door, float below) {
@@ -264,7 +264,7 @@ TEST(GardenReplay, DISABLED_RecordGardenReplay) {
         EXPECT_TRUE(bot.Finished()) << "stuck at task " << bot.task() << " at frame " << bot.frame() << ", map "
                                     << test_support::CurrentMapIndex();
         EXPECT_TRUE(Flag(kHoleKey));
-        EXPECT_TRUE(Flag(kBombKey));
+        EXPECT_TRUE(Flag(kMelonKey));
         EXPECT_TRUE(Flag(kDoorKey));
         std::printf("recorded %d frames\n", bot.frame());
     }
@@ -288,7 +288,8 @@ TEST(GardenReplay, DISABLED_RecordGardenReplay) {
     std::printf("wrote %s (%d frames)\n", kReplay, frames + 120);
 }
 
-// The replay solves the garden: the hole is filled and the grow-once bomb used up.
+// The replay solves the garden: the hole is filled (which used up the
+// grow-once melon) and the bomb door blown open.
 TEST(GardenReplay, GrowsTheCropsAndSolvesTheGarden) {
     engine::log::SetStderrEnabled(false);
     engine::LogCapture log;
@@ -308,7 +309,7 @@ TEST(GardenReplay, GrowsTheCropsAndSolvesTheGarden) {
     ASSERT_EQ(test_support::CurrentMapIndex(), "demo_garden") << "the replay no longer ends in the garden: record it again";
     const std::string state = host.StateSummary();
     EXPECT_NE(state.find(std::string("\"") + kHoleKey + "\" True"), std::string::npos) << state;
-    EXPECT_NE(state.find(std::string("\"") + kBombKey + "\" True"), std::string::npos) << state;
+    EXPECT_NE(state.find(std::string("\"") + kMelonKey + "\" True"), std::string::npos) << state;
     EXPECT_NE(state.find(std::string("\"") + kDoorKey + "\" True"), std::string::npos) << state;
     for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
     engine::log::SetStderrEnabled(true);

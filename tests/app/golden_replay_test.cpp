@@ -47,7 +47,7 @@ const Golden kGolden[] = {
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "11613f33dacac49f"},
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "f62653761b4c9b6d"},
     {"village.txt",     "--seed 7 --scene Main --frames 3200",       "9bdddb39b0704872"},
-    {"garden.txt",      "--scene Main --seed 11 --frames 2085",      "f5a994280ed8e812"},
+    {"garden.txt",      "--scene Main --seed 11 --frames 2085",      "7255192dd2750533"},
 };
 // clang-format on
 
