@@ -11,7 +11,8 @@
 //
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordGardenReplay*'
 //
-// which writes the file anew (keep its header lines) and checks the puzzle was solved.
+// which writes the file anew (with its header lines) and checks the puzzle was
+// solved; GARDEN_BOT_TRACE=N prints the bot's position every N frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>

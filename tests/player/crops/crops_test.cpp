@@ -262,8 +262,15 @@ struct CommaDecimal : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
+// Sets the global C++ locale for one test and puts the old one back.
+struct GlobalLocale {
+    explicit GlobalLocale(const std::locale& l) : before(std::locale::global(l)) {}
+    ~GlobalLocale() { std::locale::global(before); }
+    std::locale before;
+};
+
 TEST_F(CropsTest, TheHoleKeyIsTheSameOnADecimalCommaLocale) {
-    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const GlobalLocale comma(std::locale(std::locale::classic(), new CommaDecimal));
     std::ostringstream localeText;
     localeText << 1.5f;
     EXPECT_EQ(localeText.str(), "1,5") << "the comma locale is in effect";
@@ -279,7 +286,6 @@ TEST_F(CropsTest, TheHoleKeyIsTheSameOnADecimalCommaLocale) {
     game->SetCurrentMapObject(Asset<core::hub::MapObject>("demo_grove"));
     ASSERT_NE(LoadMain(json::array({Object("Hole", "Hole", {1.5f, -3})})), nullptr);
     EXPECT_EQ(Find("Hole")->GetComponent<HoleController>()->GetFilledIdentifier(), "hole_demo_grove_1.5_-3_filled");
-    std::locale::global(before);
 }
 
 TEST_F(CropsTest, EveryMapAssetHasItsOwnFixedKeyName) {
