@@ -47,6 +47,7 @@ const Golden kGolden[] = {
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "11613f33dacac49f"},
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "3359b3771cc423b6"},
     {"village.txt",     "--seed 7 --scene Main --frames 3200",       "b03c46c7f0d6f079"},
+    {"garden.txt",      "--scene Main --seed 11 --frames 2085",      "7255192dd2750533"},
 };
 // clang-format on
 
@@ -66,6 +67,10 @@ app::HostOptions OptionsFor(const std::string& options, const std::string& input
     o.gameData = "data";
     o.dataDir = dataDir;
     o.inputFile = input;
+    // A replay that starts from a save names it in its header.
+    app::ReplayHeader header;
+    std::string headerError;
+    if (app::ReadReplayHeader(input, header, headerError)) o.saveText = header.saveText;
     return o;
 }
 

@@ -28,7 +28,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents
-    "Flame",                // player/crops
     "BossExplosion",        // combat/bosses
     "PullHand",             // combat/bosses
     "TrainMode",            // train/run

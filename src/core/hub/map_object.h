@@ -29,6 +29,9 @@ public:
          Darkness = false, FarmhouseDarkness = false, FarmhouseSnow = false, Dust = false, Fog = false,
          Siren = false, Space = false, Sunset = false;
     std::string DefaultSpawnerIndex;  // used by the debug map cheat
+    // The map's fixed name in save keys that name a map (a filled hole's):
+    // set in the asset so the keys never change with a renamed file.
+    std::string AssetName;
 
     // The translated display name.
     std::string GetName() const;
@@ -36,6 +39,8 @@ public:
     bool GetHostile() const;
     // "map_" + Index + "_name".
     std::string NameTerm() const { return "map_" + Index + "_name"; }
+    // AssetName, or the asset file's name when the asset leaves it empty.
+    const std::string& GetKeyName() const { return AssetName.empty() ? Name() : AssetName; }
 
     static void Describe(engine::TypeBuilder<MapObject>& t) {
         t.Field("Index", &MapObject::Index)
@@ -61,7 +66,8 @@ public:
             .Field("Siren", &MapObject::Siren)
             .Field("Space", &MapObject::Space)
             .Field("Sunset", &MapObject::Sunset)
-            .Field("DefaultSpawnerIndex", &MapObject::DefaultSpawnerIndex);
+            .Field("DefaultSpawnerIndex", &MapObject::DefaultSpawnerIndex)
+            .Field("AssetName", &MapObject::AssetName);
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by player/crops (not built yet).
+// Seams provided by player/crops.
 //   Flame  object seam of the flame crop's controller; called by
 //          FlammableController on the flame it spawned.
 #include "core/base/seam.h"
