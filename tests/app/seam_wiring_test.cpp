@@ -30,7 +30,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "DeathOverlay",         // ui/hud
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
-    "DocumentPopups",       // ui/documents
     "Flame",                // player/crops
     "FireHittable",         // combat/hazards
     "Destroyable",          // combat/hazards
