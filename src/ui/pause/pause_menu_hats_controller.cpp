@@ -85,6 +85,7 @@ void PauseMenuHatsController::Setup() {
     itemObjects.clear();
     if (const player::progress::Inventory* hats = HatInventory()) itemObjects = hats->GetItems();
     currentSetupIndex = startingIndex = 0;
+    wornFound_ = false;
     index = 0;
     for (auto& slot : itemDisplayControllers)
         if (auto* s = slot.Get()) engine::GameObject::Destroy(s->gameObject());
@@ -126,9 +127,13 @@ void PauseMenuHatsController::BuildSlots() {
         const player::progress::ItemObject* hat = itemObjects[static_cast<size_t>(slotIndex)];
         slot->Setup(hat, slotIndex);
         slot->ClickEvt.Add([this](int i) { ClickOnItem(i); }, this);
-        const bool isWorn = hat == worn;
+        // A hat held twice: its first slot stands for the worn one.
+        const bool isWorn = hat == worn && !wornFound_;
         slot->Select(isWorn);
-        if (isWorn) startingIndex = slotIndex;
+        if (isWorn) {
+            startingIndex = slotIndex;
+            wornFound_ = true;
+        }
         itemDisplayControllers.emplace_back(slot);
     }
 }

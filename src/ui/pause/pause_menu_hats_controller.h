@@ -86,6 +86,7 @@ private:
     void ToggleWear(int slot);
     const player::progress::ItemObject* WornHat() const;
     bool warnedPerFrame_ = false;
+    bool wornFound_ = false;
 };
 
 }  // namespace ui::pause
