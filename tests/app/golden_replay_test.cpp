@@ -42,11 +42,12 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "ac75727a3272ec7d"},
+    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "0068774a82df472f"},
     {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "0acf21a7f1c3c2a2"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "34df33ba43d627de"},
+    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "20dff3dae3e9970f"},
+    {"pause.txt",       "--scene Main --seed 11 --frames 512",       "010116bbc3ceec71"},
 };
 // clang-format on
 
