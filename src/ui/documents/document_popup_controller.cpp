@@ -56,6 +56,7 @@ void DocumentPopupController::Describe(engine::TypeBuilder<DocumentPopupControll
         .Field("pageAppearStartRotationValue", &C::pageAppearStartRotationValue)
         .Field("buttonFadeTime", &C::buttonFadeTime)
         .Field("descriptionFadeTime", &C::descriptionFadeTime)
+        .Field("creditsScene", &C::creditsScene)
         .Field("canvasGroup", &C::canvasGroup)
         .Field("leftImage", &C::leftImage)
         .Field("rightImage", &C::rightImage)
@@ -217,14 +218,14 @@ void DocumentPopupController::Closed() {
 
 void DocumentPopupController::LoadCredits() {
     endGamePending_ = false;
-    if (!engine::SceneManager::SceneExists(kCreditsScene)) {
+    if (!engine::SceneManager::SceneExists(creditsScene)) {
         // Until the game has its credits the page stays; the story is over all the same.
-        diagnostics::logging::DebugPlus::Log("document: no \"Credits\" scene to go to; the torn page stays",
+        diagnostics::logging::DebugPlus::Log("document: no \"" + creditsScene + "\" scene to go to; the torn page stays",
                                              diagnostics::logging::LogTypeGame::Gameplay);
         return;
     }
     if (auto* loader = core::base::Seam<core::seams::SceneLoader>::Get())
-        loader->LoadScene(kCreditsScene, gameObject()->scene(), core::base::LoadingScreenType::Fade, false);
+        loader->LoadScene(creditsScene, gameObject()->scene(), core::base::LoadingScreenType::Fade, false);
 }
 
 void DocumentPopupController::HashState(engine::StateHasher& hasher) const {

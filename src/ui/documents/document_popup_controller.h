@@ -9,6 +9,8 @@
 // Open one through DocumentPopupOpener::Open (or the DocumentPopups seam).
 // With documentObjectOverride set, a popup placed straight in a scene shows
 // that document on its own.
+#include <string>
+
 #include "audio/fmod/fmod_audio.h"
 #include "core/popups/popup_base.h"
 #include "engine/base/math.h"
@@ -38,8 +40,6 @@ namespace ui::documents {
 class DocumentPopupController : public core::popups::PopupBase {
     SPROUT_COMPONENT(DocumentPopupController)
 public:
-    // The scene the end-game document hands over to.
-    static constexpr const char* kCreditsScene = "Credits";
     // Presses this soon after the description opened do not close it.
     static constexpr float kDescriptionGuard = 0.5f;
 
@@ -56,6 +56,7 @@ public:
     float pageAppearStartRotationValue = 10;  // degrees
     float buttonFadeTime = 0.2f;
     float descriptionFadeTime = 0.25f;
+    std::string creditsScene = "Credits";  // where the end-game document hands over to
 
     // --- interface references ---
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;

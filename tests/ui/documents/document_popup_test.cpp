@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "core/seams/core_maps.h"
 #include "engine/scene/scene.h"
 #include "expect_logged_errors.h"
 #include "world/props/container_controller.h"
@@ -79,6 +80,40 @@ TEST_F(DocumentsFixture, RippingTheEndGamePageKeepsItOnScreen) {
     EXPECT_FALSE(popup->GetEndGamePending());
     EXPECT_EQ(gm->GetCurrentPopup(), popup);
     EXPECT_FALSE(popup->GetClosing());
+}
+
+// Stands in for the loading manager: records the scene change asked for.
+struct LoaderRecorder : core::seams::SceneLoader {
+    std::string scene;
+    engine::Scene* unload = nullptr;
+    core::base::LoadingScreenType type = core::base::LoadingScreenType::Nuke;
+    bool IsLoading() const override { return false; }
+    void LoadScene(const std::string& sceneToLoad, engine::Scene* sceneToUnload, core::base::LoadingScreenType t,
+                   bool) override {
+        scene = sceneToLoad;
+        unload = sceneToUnload;
+        type = t;
+    }
+};
+
+TEST_F(DocumentsFixture, TheEndGamePageLoadsTheCreditsAfterTheCloseTime) {
+    DocumentPopupController* popup = Open(Document("doc_closing"));
+    ASSERT_NE(popup, nullptr);
+    popup->creditsScene = "UiDemo";  // a scene that exists in every build
+    ASSERT_TRUE(WaitForButtons(popup));
+    LoaderRecorder loader;
+    struct Swapped {
+        core::seams::SceneLoader* real = core::base::Seam<core::seams::SceneLoader>::Get();
+        ~Swapped() { core::base::Seam<core::seams::SceneLoader>::Connect(real); }
+    } restore;
+    core::base::Seam<core::seams::SceneLoader>::Connect(&loader);
+    popup->Rip();
+    game.Step(static_cast<int>(popup->fadeCloseTime * 60) - 3);
+    EXPECT_EQ(loader.scene, "") << "not before the close time";
+    game.Step(6);
+    EXPECT_EQ(loader.scene, "UiDemo");
+    EXPECT_EQ(loader.unload, engine::SceneManager::GetSceneByName("Main"));
+    EXPECT_EQ(loader.type, core::base::LoadingScreenType::Fade);
 }
 
 TEST_F(DocumentsFixture, ThePageFollowsTheLanguage) {
