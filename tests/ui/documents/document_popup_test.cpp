@@ -71,12 +71,13 @@ TEST_F(DocumentsFixture, RippingTheEndGamePageKeepsItOnScreen) {
     ASSERT_TRUE(closing->EndGame);
     DocumentPopupController* popup = Open(closing);
     ASSERT_NE(popup, nullptr);
+    popup->creditsScene = "NoCreditsHere";
     ASSERT_TRUE(WaitForButtons(popup));
     popup->Rip();
     EXPECT_TRUE(progress->GetDocumentRipped(closing));
     EXPECT_TRUE(popup->GetEndGamePending());
     game.Step(120);
-    // No credits scene in this build: the torn page stays, and the game does not fall over.
+    // No credits scene to go to: the torn page stays, and the game does not fall over.
     EXPECT_FALSE(popup->GetEndGamePending());
     EXPECT_EQ(gm->GetCurrentPopup(), popup);
     EXPECT_FALSE(popup->GetClosing());

@@ -3,6 +3,8 @@
 // interact, never while the player is dead.
 #include "pause_fixture.h"
 
+#include "core/seams/core_maps.h"
+#include "core/seams/persistence_save.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
 #include "expect_logged_errors.h"
@@ -93,7 +95,16 @@ TEST_F(PauseFixture, StartCancelAndInteractToggleUnlessThePlayerIsDead) {
     EXPECT_FALSE(gm->GetPaused()) << "no pause while dead";
 }
 
-TEST_F(PauseFixture, OptionsAndQuitWithoutTheirScenesSayWhyAndGoOn) {
+// Stands in for the loading manager: records the scene change asked for.
+struct LoaderRecorder : core::seams::SceneLoader {
+    std::string scene;
+    bool IsLoading() const override { return false; }
+    void LoadScene(const std::string& sceneToLoad, engine::Scene*, core::base::LoadingScreenType, bool) override {
+        scene = sceneToLoad;
+    }
+};
+
+TEST_F(PauseFixture, OptionsSayTheyAreMissingAndQuitSavesOnTheWayToTheMenu) {
     OpenPause();
     engine::LogCapture capture;
     pause->Options();
@@ -101,10 +112,26 @@ TEST_F(PauseFixture, OptionsAndQuitWithoutTheirScenesSayWhyAndGoOn) {
     EXPECT_EQ(gm->GetCurrentPopup(), nullptr);
     EXPECT_TRUE(capture.Contains("no options popup"));
     game.Step(2);
+
     OpenPause();
+    auto* store = core::base::Seam<core::seams::SaveStore>::Get();
+    ASSERT_NE(store, nullptr);
+    store->SetData("saved", false, false);
+    LoaderRecorder loader;
+    struct Swapped {
+        core::seams::SceneLoader* real = core::base::Seam<core::seams::SceneLoader>::Get();
+        ~Swapped() { core::base::Seam<core::seams::SceneLoader>::Connect(real); }
+    } restore;
+    core::base::Seam<core::seams::SceneLoader>::Connect(&loader);
     pause->Quit();
-    EXPECT_TRUE(capture.Contains("no \"Menu\" scene"));
-    EXPECT_TRUE(progress->GetConnectedToPlayer()) << "the game goes on";
+    EXPECT_TRUE(store->GetData("saved", false, false)) << "quitting saves";
+    if (engine::SceneManager::SceneExists(PauseController::kMenuScene)) {
+        EXPECT_EQ(loader.scene, PauseController::kMenuScene);
+    } else {
+        // A build without the title menu stays in the game and says why.
+        EXPECT_EQ(loader.scene, "");
+        EXPECT_TRUE(capture.Contains("no \"Menu\" scene"));
+    }
 }
 
 }  // namespace
