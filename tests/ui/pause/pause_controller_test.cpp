@@ -7,6 +7,8 @@
 #include "core/seams/persistence_save.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "ui/pause/pause_menu_options_controller.h"
 #include "expect_logged_errors.h"
 
 namespace ui::pause::test {
@@ -53,6 +55,13 @@ TEST_F(PauseFixture, TabsMoveOnePushAtATimeByKeysAndPad) {
         else PressStart();
         ASSERT_TRUE(pause->opened);
         ASSERT_EQ(pause->index, 2);
+        // The options tab selects its first button for a pad; nothing is selected for keys.
+        game.Step();
+        auto* options = Tab<PauseMenuOptionsController>(2);
+        ASSERT_NE(options, nullptr);
+        auto* events = engine::ui::EventSystem::Current();
+        ASSERT_NE(events, nullptr);
+        EXPECT_EQ(events->currentSelectedGameObject(), c.deviceAdded ? options->defaultButton.Get() : nullptr);
         const size_t scrolls = Plays(kScroll);
         game.Events({c.rightDown});  // already on the last tab: nothing, and no sound
         game.Events({c.rightUp});
