@@ -48,6 +48,7 @@ const Golden kGolden[] = {
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "3359b3771cc423b6"},
     {"village.txt",     "--seed 7 --scene Main --frames 3200",       "b03c46c7f0d6f079"},
     {"garden.txt",      "--scene Main --seed 11 --frames 2085",      "7255192dd2750533"},
+    {"pause.txt",       "--scene Main --seed 11 --frames 512",       "010116bbc3ceec71"},
 };
 // clang-format on
 

@@ -27,7 +27,6 @@ namespace {
 const std::set<std::string_view> kNotBuiltYet = {
     "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
-    "DocumentPopups",       // ui/documents
     "BossExplosion",        // combat/bosses
     "PullHand",             // combat/bosses
     "TrainMode",            // train/run

@@ -1,6 +1,6 @@
 #pragma once
-// Seams provided by ui/documents (documents and collections; not built yet).
-//   DocumentPopups  implemented by the documents module; called by the world
+// Seams provided by ui/documents (documents and collections).
+//   DocumentPopups  implemented by DocumentPopupOpener (Main); called by the world
 //                   props (a container's document), the story page and the
 //                   dialogue's document reward.
 // The call creates the popup through GameManager and sets it up, and is
@@ -26,4 +26,4 @@ public:
 
 }  // namespace core::seams
 
-SPROUT_SEAM(DocumentPopups, "ui/documents", "the documents module")
+SPROUT_SEAM(DocumentPopups, "ui/documents", "DocumentPopupOpener")
