@@ -3,6 +3,7 @@
 #include "core/base/link.h"
 #include "core/maps/change_map.h"
 #include "core/seams/core_maps.h"
+#include "core/seams/player_character.h"
 #include "core/seams/player_progress.h"
 #include "core/seams/train_run.h"
 #include "engine/object/game_object.h"
@@ -16,7 +17,11 @@ SPROUT_REGISTER_COMPONENT(PlayerTeleporterController, engine::Component)
 
 namespace {
 
-bool IsPlayer(const engine::GameObject* go) { return go && go->CompareTag("Player"); }
+// The player character itself: a thrown tool carries its thrower's tag, and
+// throwing it at a teleporter must not change the map.
+bool IsPlayer(engine::GameObject* go) {
+    return go && go->CompareTag("Player") && core::base::FindOn<core::seams::PlayerArrival>(go) != nullptr;
+}
 
 }  // namespace
 

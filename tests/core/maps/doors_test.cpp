@@ -259,6 +259,14 @@ TEST_F(DoorsTest, OnlyALivingPlayerUsesATeleporter) {
     Step();
     t->OnTriggerEnter2D(*col);
     EXPECT_FALSE(loading->GetLoading());
+    // A thrown tool carries its thrower's tag; it is not the player.
+    GameObject* tool = GameObject::Create("Tool");
+    tool->SetTag("Player");
+    tool->AddComponent<engine::physics::Rigidbody2D>();
+    auto* toolCol = tool->AddComponent<engine::physics::CircleCollider2D>();
+    Step();
+    t->OnTriggerEnter2D(*toolCol);
+    EXPECT_FALSE(loading->GetLoading());
     player->GetComponent<TestPlayer>()->dead = true;
     Touch(t);
     EXPECT_FALSE(loading->GetLoading());

@@ -11,6 +11,7 @@
 #include "core/maps/area_name_controller.h"
 #include "core/maps/loading_manager.h"
 #include "core/maps/map_loader_controller.h"
+#include "core/seams/player_character.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/colliders.h"
@@ -19,6 +20,15 @@
 #include "engine/ui/canvas_group.h"
 
 namespace core::maps::test {
+
+// Stands in for the player character where a test walks something into a passage.
+class WalkerStandIn : public engine::Component, public core::seams::PlayerArrival {
+    SPROUT_COMPONENT(WalkerStandIn)
+public:
+    void SetKnockedOut() override {}
+    void EntryWalk(engine::Vec2) override {}
+};
+SPROUT_REGISTER_COMPONENT(WalkerStandIn, engine::Component)
 
 namespace {
 
@@ -60,7 +70,7 @@ protected:
             if (auto* a = r->GetComponentInChildren<AreaNameController>()) return a;
         return nullptr;
     }
-    // Something tagged "Player" with a body, dropped into the map's scene at `at`.
+    // A stand-in for the player character with a body, dropped into the map's scene at `at`.
     void DropWalkerAt(engine::Vec2 at) {
         engine::Runtime& rt = host->runtime();
         engine::Scene* keep = rt.ActiveScene();
@@ -70,6 +80,7 @@ protected:
         go->transform().SetPosition({at.x, at.y, 0});
         go->AddComponent<engine::physics::Rigidbody2D>();
         go->AddComponent<engine::physics::CircleCollider2D>();
+        go->AddComponent<WalkerStandIn>();
         rt.SetActiveScene(keep);
     }
     void StepUntilLoaded() {
