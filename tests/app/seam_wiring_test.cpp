@@ -28,7 +28,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "GameCamera",           // core/camera
     "BossHealthBar",        // ui/hud
     "DeathOverlay",         // ui/hud
-    "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "DocumentPopups",       // ui/documents
     "Flame",                // player/crops
@@ -41,6 +40,7 @@ const std::set<std::string_view> kNotBuiltYet = {
     "TrainRules",           // train/run
     "TrainPresence",        // train/run
     "PlayerTrinkets",       // train/run
+    "TrainRunResults",      // train/run
     "AchievementReporter",  // platform/achievements
     "InterfaceVisibility",  // diagnostics/debug_menu
     "TouchScreen",          // platform/device
