@@ -57,6 +57,13 @@ public:
         Script(std::to_string(runtime().frameCount() + 1) + " key up " + key + "\n");
         Step();
     }
+    // One frame in which these replay events ("pad 0 added", "key down Z") happen.
+    void Events(const std::vector<std::string>& events) {
+        std::string text;
+        for (const std::string& e : events) text += std::to_string(runtime().frameCount() + 1) + " " + e + "\n";
+        Script(text);
+        Step();
+    }
     // Steps until no scene change is under way and `scene` is loaded (at most `frames`).
     bool WaitFor(const std::string& scene, int frames = 600) {
         for (int i = 0; i < frames; ++i) {

@@ -102,6 +102,23 @@ TEST(MenuController, ContinueReadsTheSaveAndGoesToMain) {
     EXPECT_TRUE(persistence::save::ReadWriteSaveManager::Instance()->GetData("item_sword_picked_up", false, false));
 }
 
+TEST(MenuController, APadPressOpensTheMenuWithoutGoingBackAtOnce) {
+    // With a pad the press that leaves the title also counts as back, which
+    // the menu panel listens for.
+    TitleGame game("Menu", {});
+    ASSERT_TRUE(game.Booted());
+    game.Events({"pad 0 added gamepad"});
+    game.Step(60);
+    MenuController* menu = Menu(game);
+    ASSERT_EQ(menu->GetMenuState(), MenuState::Title);
+    game.Events({"pad 0 button down a"});
+    game.Events({"pad 0 button up a"});
+    EXPECT_EQ(menu->GetMenuState(), MenuState::Menu);
+    game.Step(30);
+    game.Events({"pad 0 button down start"});
+    EXPECT_EQ(menu->GetMenuState(), MenuState::Title) << "a later back press goes back";
+}
+
 TEST(MenuController, APopupHidesThePanelsAndPutsTheOrbToSleep) {
     TitleGame game("Menu", {});
     ASSERT_TRUE(game.Booted());

@@ -1,0 +1,235 @@
+// From the splash into the game and back, played from a replay file
+// (tests/fixtures/replays/title_new_game.txt, run with no --scene): the splash
+// is skipped, the title's New Game goes through the story page into the
+// meadow, the hero runs into the chicken until it wilts, retries, wilts
+// again, saves and quits to the title, and continues the saved game.
+//
+// The replay was recorded by the bot below, with a gamepad for the menus
+// (its selection follows the pad) and the arrow keys for walking. When the
+// title or the meadow changes, record it again with
+//
+//   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordTitleReplay*'
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/host/game_host.h"
+#include "core/hub/game_manager.h"
+#include "core/seams/core_maps.h"
+#include "current_map.h"
+#include "engine/base/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/raw_event.h"
+#include "engine/object/game_object.h"
+#include "engine/time/time.h"
+#include "engine/ui/canvas_group.h"
+#include "persistence/save/read_write_save_manager.h"
+#include "player/character/player_controller.h"
+#include "scene_search.h"
+#include "temp_dir.h"
+#include "ui/messages/death_popup_controller.h"
+#include "ui/title/menu_controller.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::input::Key;
+using engine::input::PadButton;
+using engine::input::RawEvent;
+
+constexpr const char* kReplay = "tests/fixtures/replays/title_new_game.txt";
+constexpr int kMaxFrames = 60 * 240;
+
+app::HostOptions TitleOptions(const std::string& dataDir) {
+    app::HostOptions o;
+    o.headless = true;
+    o.gameData = "data";
+    o.dataDir = dataDir;
+    o.seed = 11;
+    return o;
+}
+
+bool Settled(app::GameHost& host, const char* scene) {
+    return !core::seams::IsSceneLoading() && host.runtime().FindScene(scene) && !host.runtime().FindScene("Loading");
+}
+
+ui::messages::DeathPopupController* DeathPopup() {
+    auto* gm = core::hub::GameManager::Instance();
+    return gm ? dynamic_cast<ui::messages::DeathPopupController*>(gm->GetCurrentPopup()) : nullptr;
+}
+
+ui::title::MenuController* Menu(app::GameHost& host) {
+    engine::GameObject* go = test_support::FindNamed(host.runtime(), "MenuController");
+    return go ? go->GetComponent<ui::title::MenuController>() : nullptr;
+}
+
+class TitleBot {
+public:
+    explicit TitleBot(app::GameHost& host) : host_(host) {}
+
+    bool Step() {
+        Decide();
+        host_.Step();
+        ++frame_;
+        return !Finished() && frame_ < kMaxFrames;
+    }
+    bool Finished() const { return phase_ == Phase::Done; }
+    int frame() const { return frame_; }
+    int deaths() const { return deaths_; }
+    const char* phase() const { return kNames[static_cast<int>(phase_)]; }
+
+private:
+    enum class Phase { Boot, Splash, Title, NewGame, Play, Dead, Quitting, Continue, Continued, Done };
+    static constexpr const char* kNames[] = {"boot", "splash", "title", "new game", "play", "dead",
+                                             "quitting", "continue", "continued", "done"};
+
+    void Decide() {
+        ++timer_;
+        switch (phase_) {
+            case Phase::Boot:
+                Queue(RawEvent::PadAddedEvent(0));
+                Go(Phase::Splash);
+                break;
+            case Phase::Splash:
+                if (Settled(host_, "Splash") && timer_ > 40) {
+                    TapPad(PadButton::A);
+                    Go(Phase::Title);
+                }
+                break;
+            case Phase::Title:
+                if (Settled(host_, "Menu") && timer_ > 60) {
+                    ui::title::MenuController* menu = Menu(host_);
+                    if (menu && menu->GetMenuState() == ui::title::MenuState::Title) TapPad(PadButton::A);
+                    else if (menu && menu->GetMenuState() == ui::title::MenuState::Menu) Go(Phase::NewGame);
+                    timer_ = 0;
+                }
+                break;
+            case Phase::NewGame:
+            case Phase::Continue:
+                if (host_.runtime().FindScene("Main")) {
+                    Go(phase_ == Phase::NewGame ? Phase::Play : Phase::Continued);
+                } else if (Settled(host_, "Menu") && timer_ % 40 == 39) {
+                    TapPad(PadButton::A);  // the first button is selected: New Game, later Continue
+                }
+                break;
+            case Phase::Play:
+                if (DeathPopup()) {
+                    Hold({});
+                    ++deaths_;
+                    Go(Phase::Dead);
+                } else {
+                    Chase();
+                }
+                break;
+            case Phase::Dead: {
+                Hold({});
+                ui::messages::DeathPopupController* popup = DeathPopup();
+                if (!popup) {
+                    Go(deaths_ == 1 ? Phase::Play : Phase::Quitting);
+                } else if (popup->GetInteractable() && timer_ % 30 == 29) {
+                    if (deaths_ >= 2 && !movedToQuit_) {
+                        TapPad(PadButton::DpadRight);
+                        movedToQuit_ = true;
+                    } else {
+                        TapPad(PadButton::A);
+                    }
+                }
+                break;
+            }
+            case Phase::Quitting:
+                if (Settled(host_, "Menu") && timer_ > 30) {
+                    ui::title::MenuController* menu = Menu(host_);
+                    if (menu && menu->GetMenuState() == ui::title::MenuState::Title && timer_ % 30 == 0) TapPad(PadButton::A);
+                    else if (menu && menu->GetMenuState() == ui::title::MenuState::Menu) Go(Phase::Continue);
+                }
+                break;
+            case Phase::Continued:
+                if (Settled(host_, "Main") && player::character::PlayerController::Connected() && timer_ > 120)
+                    Go(Phase::Done);
+                break;
+            case Phase::Done:
+                break;
+        }
+    }
+
+    void Go(Phase p) {
+        phase_ = p;
+        timer_ = 0;
+    }
+
+    // Runs into the meadow's chicken until the hero wilts (the left stick:
+    // with a pad connected the game reads the pad).
+    void Chase() {
+        auto* player = player::character::PlayerController::Connected();
+        engine::GameObject* chicken = test_support::FindNamed(host_.runtime(), "Chicken");
+        if (!player || !chicken || core::seams::IsSceneLoading()) {
+            Hold({});
+            return;
+        }
+        const Vec2 d = chicken->transform().Position().xy() - player->transform().Position().xy();
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        Vec2 stick = length > 0.05f ? Vec2{d.x / length, -d.y / length} : Vec2{};  // pad y is down
+        // Quantised, so the replay holds few axis lines.
+        stick = {std::round(stick.x * 4) / 4, std::round(stick.y * 4) / 4};
+        Stick(stick);
+    }
+
+    void Stick(Vec2 v) {
+        if (v.x != stick_.x) Queue(RawEvent::PadAxisEvent(0, engine::input::PadAxis::LeftX, v.x));
+        if (v.y != stick_.y) Queue(RawEvent::PadAxisEvent(0, engine::input::PadAxis::LeftY, v.y));
+        stick_ = v;
+    }
+
+    void Hold(const std::vector<Key>& keys) {
+        if (keys.empty()) Stick({});
+        for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow}) {
+            const bool want = std::find(keys.begin(), keys.end(), k) != keys.end();
+            bool& held = held_[static_cast<int>(k) % kSlots];
+            if (want != held) Queue(want ? RawEvent::KeyDownEvent(k) : RawEvent::KeyUpEvent(k));
+            held = want;
+        }
+    }
+    void TapKey(Key k) {
+        Queue(RawEvent::KeyDownEvent(k));
+        Queue(RawEvent::KeyUpEvent(k));
+    }
+    void TapPad(PadButton b) {
+        Queue(RawEvent::PadButtonEvent(0, b, true));
+        Queue(RawEvent::PadButtonEvent(0, b, false));
+    }
+    void Queue(const RawEvent& e) {
+        if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
+    }
+
+    static constexpr int kSlots = 512;
+    app::GameHost& host_;
+    Phase phase_ = Phase::Boot;
+    int frame_ = 0, timer_ = 0, deaths_ = 0;
+    bool movedToQuit_ = false;
+    Vec2 stick_{};
+    bool held_[kSlots] = {};
+};
+
+// Re-records the replay (see the top of the file). Disabled: it rewrites a
+// committed fixture.
+TEST(TitleReplay, DISABLED_RecordTitleReplay) {
+    test_support::TempDir dir;
+    app::HostOptions o = TitleOptions(dir.Path());
+    o.recordFile = kReplay;
+    app::GameHost host(o);
+    ASSERT_TRUE(host.Boot());
+    TitleBot bot(host);
+    while (bot.Step()) {
+    }
+    std::string scenes;
+    for (engine::Scene* s : host.runtime().Scenes()) scenes += s->name() + " ";
+    EXPECT_TRUE(bot.Finished()) << "stuck in phase " << bot.phase() << " at frame " << bot.frame() << " in " << scenes;
+    EXPECT_EQ(bot.deaths(), 2);
+    std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
+}
+
+}  // namespace
