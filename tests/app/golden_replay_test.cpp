@@ -42,11 +42,11 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "8500990de399be63"},
-    {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "1e2e1423af90e319"},
-    {"ui_menu.txt",     "--scene UiDemo --frames 60",                "11613f33dacac49f"},
-    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "3359b3771cc423b6"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "4464a538e135fd7a"},
+    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "ac75727a3272ec7d"},
+    {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
+    {"ui_menu.txt",     "--scene UiDemo --frames 60",                "b162263b698b119d"},
+    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "0acf21a7f1c3c2a2"},
+    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "34df33ba43d627de"},
 };
 // clang-format on
 

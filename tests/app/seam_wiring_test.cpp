@@ -29,7 +29,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "BossHealthBar",        // ui/hud
     "DeathOverlay",         // ui/hud
     "CutscenePopups",       // ui/cutscenes
-    "DocumentPopups",       // ui/documents
     "Flame",                // player/crops
     "FireHittable",         // combat/hazards
     "Destroyable",          // combat/hazards

@@ -58,10 +58,14 @@ TEST(SplashController, AButtonSkipsOnlyWhenAllowedAndNotDuringASceneChange) {
         SplashController* splash = Splash(game);
         ASSERT_NE(splash, nullptr);
         splash->inputSkips = c.inputSkips;
-        if (c.duringChange) ASSERT_TRUE(maps::ChangeScene("Credits", nullptr));
+        if (c.duringChange) {
+            ASSERT_TRUE(maps::ChangeScene("Credits", nullptr));
+        }
         game.Press("Z");
         EXPECT_EQ(splash->GetLeaving(), c.leaves);
-        if (!c.duringChange) EXPECT_EQ(seams::IsSceneLoading(), c.leaves);
+        if (!c.duringChange) {
+            EXPECT_EQ(seams::IsSceneLoading(), c.leaves);
+        }
     }
 }
 

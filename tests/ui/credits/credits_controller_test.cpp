@@ -59,7 +59,9 @@ TEST(CreditsController, SettlesTheSpeedrunOnceByWhatWasReached) {
         const bool settles = c.before == SpeedrunStatusType::InProgress;
         EXPECT_EQ(CreditsController::SettleSpeedrun(), settles);
         EXPECT_EQ(gm->GetSpeedrunStatus(), c.after);
-        if (settles) EXPECT_EQ(store->GetData("speedrun_status", -1, false), static_cast<int>(c.after)) << "kept in the save";
+        if (settles) {
+            EXPECT_EQ(store->GetData("speedrun_status", -1, false), static_cast<int>(c.after)) << "kept in the save";
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "scene_search.h"
 #include "title_game.h"
+#include "player/progress/document_object.h"
+#include "ui/documents/document_popup_controller.h"
 #include "ui/messages/message_popup_opener.h"
 #include "ui/title/menu_controller.h"
 #include "ui/title/orb_controller.h"
@@ -67,9 +69,17 @@ TEST(MenuController, NewGameWithoutASaveGoesStraightThroughTheStoryPage) {
     menu->New(false);
     EXPECT_NE(menu->GetMenuState(), MenuState::New);
     EXPECT_TRUE(MenuController::NewGameWipePending()) << "the wipe is flagged for a cloud sync";
-    // The story page has no document popup to show here, so it moves on to Main.
-    ASSERT_TRUE(game.WaitFor("Main", 900));
+    // The story page shows the opening document; torn up, it moves on to Main.
+    ASSERT_TRUE(game.WaitFor("Plot", 300));
     EXPECT_EQ(game.runtime().FindScene("Menu"), nullptr);
+    ui::documents::DocumentPopupController* page = nullptr;
+    for (int i = 0; i < 120 && !page; ++i, game.Step())
+        page = dynamic_cast<ui::documents::DocumentPopupController*>(core::hub::GameManager::Instance()->GetCurrentPopup());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->documentObject->Index, "doc_opening");
+    game.Step(90);
+    page->Rip();
+    ASSERT_TRUE(game.WaitFor("Main", 600));
 }
 
 TEST(MenuController, NewGameOverASaveAsksFirstThenWipesTheStore) {
