@@ -25,6 +25,7 @@
 #include "app/host/replay_header.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/i18n/localization.h"
 #include "engine/input/replay_format.h"
 #include "engine/time/random.h"
 #include "temp_dir.h"
@@ -42,11 +43,12 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "ac75727a3272ec7d"},
+    {"slice.txt",       "--scene Main --seed 7 --frames 2300",       "09489a6404f22903"},
     {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "b162263b698b119d"},
-    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "0acf21a7f1c3c2a2"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "34df33ba43d627de"},
+    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "18a7e3f8d34e18cc"},
+    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "9cf155b0c2d8ccba"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                 "4d1db6c4dad993d5"},
 };
 // clang-format on
 
@@ -77,6 +79,10 @@ struct Played {
 
 Played Play(app::HostOptions o) {
     Played p;
+    // Each replay starts in the first language, as a fresh process does: the
+    // language lives on between hosts in one process and a replay may change it.
+    engine::i18n::Localization& loc = engine::i18n::Localization::Main();
+    if (!loc.Languages().empty()) loc.SetLanguage(loc.Languages().front());
     app::GameHost host(std::move(o));
     if (!host.Boot()) {
         ADD_FAILURE() << "the host did not boot";

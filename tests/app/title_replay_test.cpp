@@ -1,7 +1,7 @@
 // From the splash into the game and back, played from a replay file
 // (tests/fixtures/replays/title_new_game.txt, run with no --scene): the splash
-// is skipped, the title's New Game goes through the story page into the
-// meadow, the hero runs into the chicken until it wilts, retries, wilts
+// is skipped, the title's New Game goes through the story page (the opening
+// document torn up) into the meadow, the hero runs into the chicken until it wilts, retries, wilts
 // again, saves and quits to the title, and continues the saved game.
 //
 // The replay was recorded by the bot below, with a gamepad for the menus
@@ -27,7 +27,12 @@
 #include "engine/object/game_object.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/base/files.h"
 #include "persistence/save/read_write_save_manager.h"
+#include "engine/scene/asset.h"
+#include "player/progress/document_object.h"
+#include "player/progress/player_manager.h"
 #include "player/character/player_controller.h"
 #include "scene_search.h"
 #include "temp_dir.h"
@@ -89,6 +94,11 @@ private:
 
     void Decide() {
         ++timer_;
+        if (releasePending_) {
+            Queue(RawEvent::PadButtonEvent(0, release_, false));
+            releasePending_ = false;
+            return;
+        }
         switch (phase_) {
             case Phase::Boot:
                 Queue(RawEvent::PadAddedEvent(0));
@@ -112,8 +122,10 @@ private:
             case Phase::Continue:
                 if (host_.runtime().FindScene("Main")) {
                     Go(phase_ == Phase::NewGame ? Phase::Play : Phase::Continued);
-                } else if (Settled(host_, "Menu") && timer_ % 40 == 39) {
-                    TapPad(PadButton::A);  // the first button is selected: New Game, later Continue
+                } else if ((Settled(host_, "Menu") || Settled(host_, "Plot")) && timer_ % 40 == 39) {
+                    // The first button is selected: New Game, later Continue; on the
+                    // story page the opening document's Rip.
+                    TapPad(PadButton::A);
                 }
                 break;
             case Phase::Play:
@@ -131,12 +143,10 @@ private:
                 if (!popup) {
                     Go(deaths_ == 1 ? Phase::Play : Phase::Quitting);
                 } else if (popup->GetInteractable() && timer_ % 30 == 29) {
-                    if (deaths_ >= 2 && !movedToQuit_) {
-                        TapPad(PadButton::DpadRight);
-                        movedToQuit_ = true;
-                    } else {
-                        TapPad(PadButton::A);
-                    }
+                    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+                    const bool onQuit = events && events->SelectedName() == "Quit";
+                    if (deaths_ >= 2 && !onQuit) TapPad(PadButton::DpadRight);
+                    else TapPad(PadButton::A);
                 }
                 break;
             }
@@ -197,9 +207,11 @@ private:
         Queue(RawEvent::KeyDownEvent(k));
         Queue(RawEvent::KeyUpEvent(k));
     }
+    // Down in this frame, up in the next (a menu move reads a held direction).
     void TapPad(PadButton b) {
         Queue(RawEvent::PadButtonEvent(0, b, true));
-        Queue(RawEvent::PadButtonEvent(0, b, false));
+        release_ = b;
+        releasePending_ = true;
     }
     void Queue(const RawEvent& e) {
         if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
@@ -209,8 +221,9 @@ private:
     app::GameHost& host_;
     Phase phase_ = Phase::Boot;
     int frame_ = 0, timer_ = 0, deaths_ = 0;
-    bool movedToQuit_ = false;
     Vec2 stick_{};
+    PadButton release_ = PadButton::A;
+    bool releasePending_ = false;
     bool held_[kSlots] = {};
 };
 
@@ -218,18 +231,66 @@ private:
 // committed fixture.
 TEST(TitleReplay, DISABLED_RecordTitleReplay) {
     test_support::TempDir dir;
+    int frames = 0;
+    {
+        app::HostOptions o = TitleOptions(dir.Path());
+        o.recordFile = kReplay;
+        app::GameHost host(o);
+        ASSERT_TRUE(host.Boot());
+        TitleBot bot(host);
+        while (bot.Step()) {
+        }
+        std::string scenes;
+        for (engine::Scene* s : host.runtime().Scenes()) scenes += s->name() + " ";
+        EXPECT_TRUE(bot.Finished()) << "stuck in phase " << bot.phase() << " at frame " << bot.frame() << " in " << scenes;
+        EXPECT_EQ(bot.deaths(), 2);
+        frames = bot.frame();
+    }  // the recording is written when the host goes
+    // The run line golden replays and `--replay` read: no --scene, the game's own start.
+    std::string text = engine::files::ReadText(kReplay).value_or("");
+    const size_t afterMagic = text.find('\n') + 1;
+    text.insert(afterMagic, "# run: --seed 11 --frames " + std::to_string(frames + 60) +
+                                "\n# From the splash: New Game, two deaths to the meadow's chicken (retry, then save and quit), Continue.\n");
+    ASSERT_TRUE(engine::files::WriteAtomic(kReplay, text));
+    std::printf("recorded %d frames to %s\n", frames, kReplay);
+}
+
+// Plays the replay with its run options and follows the game through it.
+TEST(TitleReplay, NewGameDiesRetriesQuitsAndContinues) {
+    engine::log::SetStderrEnabled(false);
+    test_support::TempDir dir;
     app::HostOptions o = TitleOptions(dir.Path());
-    o.recordFile = kReplay;
+    o.inputFile = kReplay;
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());
-    TitleBot bot(host);
-    while (bot.Step()) {
+    auto* store = persistence::save::ReadWriteSaveManager::Instance();
+    int deaths = 0;
+    bool wasDead = false, sawPlot = false, sawMenuAfterDeath = false, heldFullHealthAfterRetry = false;
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+        host.Step();
+        sawPlot = sawPlot || host.runtime().FindScene("Plot");
+        const bool dead = DeathPopup() != nullptr;
+        if (dead && !wasDead) ++deaths;
+        wasDead = dead;
+        auto* pm = player::progress::PlayerManager::Instance();
+        if (deaths == 1 && !dead && Settled(host, "Main") && player::character::PlayerController::Connected() && pm &&
+            pm->GetCurrentHealth() == pm->GetMaxHealth())
+            heldFullHealthAfterRetry = true;
+        sawMenuAfterDeath = sawMenuAfterDeath || (deaths == 2 && host.runtime().FindScene("Menu"));
+        if (sawMenuAfterDeath && Settled(host, "Main") && player::character::PlayerController::Connected()) break;
     }
-    std::string scenes;
-    for (engine::Scene* s : host.runtime().Scenes()) scenes += s->name() + " ";
-    EXPECT_TRUE(bot.Finished()) << "stuck in phase " << bot.phase() << " at frame " << bot.frame() << " in " << scenes;
-    EXPECT_EQ(bot.deaths(), 2);
-    std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
+    host.Steps(30);
+    EXPECT_EQ(host.ReplayDivergence(), "") << "the replay's checkpoints hold";
+    ASSERT_TRUE(sawPlot) << "New Game goes through the story page";
+    EXPECT_EQ(deaths, 2) << "the replay no longer dies twice: record it again";
+    EXPECT_TRUE(heldFullHealthAfterRetry) << "retry gives back full health";
+    ASSERT_TRUE(sawMenuAfterDeath) << "save and quit goes to the title";
+    EXPECT_TRUE(Settled(host, "Main")) << "Continue goes to the saved game";
+    EXPECT_EQ(test_support::CurrentMapIndex(), "demo_meadow");
+    EXPECT_TRUE(store->GetData("saved", false, false));
+    const auto* opening = engine::Assets::Get<player::progress::DocumentObject>("doc_opening");
+    ASSERT_NE(opening, nullptr);
+    EXPECT_TRUE(store->GetData(opening->RippedKey(), false, false)) << "the opening document was torn on the story page";
 }
 
 }  // namespace

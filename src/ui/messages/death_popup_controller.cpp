@@ -11,6 +11,7 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -55,6 +56,8 @@ void DeathPopupController::Describe(engine::TypeBuilder<DeathPopupController>& t
         .Field("defaultOptionObject", &DeathPopupController::defaultOptionObject)
         .Field("retryText", &DeathPopupController::retryText)
         .Field("quitText", &DeathPopupController::quitText)
+        .Field("retryButton", &DeathPopupController::retryButton)
+        .Field("quitButton", &DeathPopupController::quitButton)
         .Field("canvasGroup", &DeathPopupController::canvasGroup)
         .Method("Retry", &DeathPopupController::Retry)
         .Method("Quit", &DeathPopupController::Quit);
@@ -67,6 +70,8 @@ void DeathPopupController::Awake() {
         group->blocksRaycasts = false;
     }
     if (auto* train = trainInformationCanvasGroup.Get()) train->alpha = 0;
+    if (auto* b = retryButton.Get()) b->onClick.AddListener([this] { Retry(); }, this);
+    if (auto* b = quitButton.Get()) b->onClick.AddListener([this] { Quit(); }, this);
     Open();
 }
 

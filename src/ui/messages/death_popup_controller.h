@@ -14,6 +14,7 @@
 #include "engine/tween/ease.h"
 
 namespace engine::ui {
+class Button;
 class CanvasGroup;
 class Text;
 }  // namespace engine::ui
@@ -40,6 +41,7 @@ public:
     engine::Ref<engine::ui::Text> loopText, carText, killText;
     engine::Ref<engine::GameObject> defaultOptionObject;
     engine::Ref<engine::ui::Text> retryText, quitText;
+    engine::Ref<engine::ui::Button> retryButton, quitButton;  // pressing them retries / quits
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
 
     // --- state ---

@@ -45,6 +45,7 @@ void ToastPopupController::Awake() {
     }
     if (auto* buttons = buttonCanvasGroup.Get()) buttons->alpha = 0;
     PopInStartPose(rootRectTransform.Get(), rootAppearStartScale, rootAppearStartRotationValue);
+    if (auto* ok = okButton.Get()) ok->onClick.AddListener([this] { Ok(); }, this);
 }
 
 void ToastPopupController::Setup(const core::seams::Toast& shown) {
