@@ -47,7 +47,7 @@ const Golden kGolden[] = {
     {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",     "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "18a7e3f8d34e18cc"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "9cf155b0c2d8ccba"},
+    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "53e9ab221609ff64"},
     {"title_new_game.txt", "--seed 11 --frames 3441",                 "4d1db6c4dad993d5"},
 };
 // clang-format on

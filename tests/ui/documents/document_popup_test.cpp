@@ -65,7 +65,7 @@ TEST_F(DocumentsFixture, RippingRecordsTheDocumentAndCloses) {
     EXPECT_FALSE(gm->GetTimeStoppedByObject());
 }
 
-TEST_F(DocumentsFixture, RippingTheEndGamePageKeepsItOnScreen) {
+TEST_F(DocumentsFixture, RippingTheEndGamePageLeadsToTheCredits) {
     const DocumentObject* closing = Document("doc_closing");
     ASSERT_TRUE(closing->EndGame);
     DocumentPopupController* popup = Open(closing);
@@ -74,11 +74,14 @@ TEST_F(DocumentsFixture, RippingTheEndGamePageKeepsItOnScreen) {
     popup->Rip();
     EXPECT_TRUE(progress->GetDocumentRipped(closing));
     EXPECT_TRUE(popup->GetEndGamePending());
-    game.Step(120);
-    // No credits scene in this build: the torn page stays, and the game does not fall over.
+    EXPECT_EQ(gm->GetCurrentPopup(), popup) << "the torn page stays up meanwhile";
+    bool credits = false;
+    for (int i = 0; i < 600 && !credits; ++i) {
+        game.Step();
+        credits = game.runtime().FindScene("Credits") != nullptr;
+    }
     EXPECT_FALSE(popup->GetEndGamePending());
-    EXPECT_EQ(gm->GetCurrentPopup(), popup);
-    EXPECT_FALSE(popup->GetClosing());
+    EXPECT_TRUE(credits);
 }
 
 TEST_F(DocumentsFixture, ThePageFollowsTheLanguage) {

@@ -93,7 +93,7 @@ TEST_F(PauseFixture, StartCancelAndInteractToggleUnlessThePlayerIsDead) {
     EXPECT_FALSE(gm->GetPaused()) << "no pause while dead";
 }
 
-TEST_F(PauseFixture, OptionsAndQuitWithoutTheirScenesSayWhyAndGoOn) {
+TEST_F(PauseFixture, OptionsWithoutItsPopupSaysWhyAndQuitGoesToTheTitle) {
     OpenPause();
     engine::LogCapture capture;
     pause->Options();
@@ -103,8 +103,13 @@ TEST_F(PauseFixture, OptionsAndQuitWithoutTheirScenesSayWhyAndGoOn) {
     game.Step(2);
     OpenPause();
     pause->Quit();
-    EXPECT_TRUE(capture.Contains("no \"Menu\" scene"));
-    EXPECT_TRUE(progress->GetConnectedToPlayer()) << "the game goes on";
+    bool title = false;
+    for (int i = 0; i < 600 && !title; ++i) {
+        game.Step();
+        title = game.runtime().FindScene("Menu") != nullptr;
+    }
+    EXPECT_TRUE(title);
+    EXPECT_EQ(game.runtime().FindScene("Main"), nullptr);
 }
 
 }  // namespace
