@@ -49,6 +49,7 @@ const Golden kGolden[] = {
     {"player_demo.txt", "--scene PlayerDemo --frames 300",           "18a7e3f8d34e18cc"},
     {"village.txt",     "--seed 7 --scene Main --frames 3200",       "53e9ab221609ff64"},
     {"title_new_game.txt", "--seed 11 --frames 3441",                 "4d1db6c4dad993d5"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                 "15a2d0c088abeeb9"},
 };
 // clang-format on
 

@@ -4,11 +4,17 @@
 // document torn up) into the meadow, the hero runs into the chicken until it wilts, retries, wilts
 // again, saves and quits to the title, and continues the saved game.
 //
-// The replay was recorded by the bot below, with a gamepad for the menus
+// A second replay (tests/fixtures/replays/title_ending.txt) goes from the
+// splash through New Game to the village chest with the last page, tears it
+// up, watches the credits to their end and goes back to the title.
+//
+// The replays were recorded by the bots below, with a gamepad for the menus
 // (its selection follows the pad) and the arrow keys for walking. When the
 // title or the meadow changes, record it again with
 //
-//   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordTitleReplay*'
+//   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordTitleReplay*:*RecordEndingReplay*'
+//
+// then re-pin both rows of tests/app/golden_replay_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +35,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/base/files.h"
+#include "engine/prefs/prefs.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "engine/scene/asset.h"
 #include "player/progress/document_object.h"
@@ -36,6 +43,7 @@
 #include "player/character/player_controller.h"
 #include "scene_search.h"
 #include "temp_dir.h"
+#include "ui/credits/credits_controller.h"
 #include "ui/messages/death_popup_controller.h"
 #include "ui/title/menu_controller.h"
 
@@ -227,6 +235,151 @@ private:
     bool held_[kSlots] = {};
 };
 
+
+constexpr const char* kEndingReplay = "tests/fixtures/replays/title_ending.txt";
+
+// From the splash: New Game, the meadow, the village, the chest with the
+// last page; tearing it up rolls the credits, watched to their end, and any
+// button goes back to the title.
+class EndingBot {
+public:
+    explicit EndingBot(app::GameHost& host) : host_(host) {}
+
+    bool Step() {
+        Decide();
+        host_.Step();
+        ++frame_;
+        return !Finished() && frame_ < kMaxFrames;
+    }
+    bool Finished() const { return done_; }
+    int frame() const { return frame_; }
+    const char* where() const { return where_; }
+
+private:
+    void Decide() {
+        ++timer_;
+        if (releasePending_) {
+            Queue(RawEvent::PadButtonEvent(0, PadButton::A, false));
+            releasePending_ = false;
+            return;
+        }
+        if (frame_ == 0) {
+            Queue(RawEvent::PadAddedEvent(0));
+            return;
+        }
+        if (sawCredits_ && Settled(host_, "Menu")) {
+            where_ = "title again";
+            if (timer_ > 30) done_ = true;
+            return;
+        }
+        if (host_.runtime().FindScene("Credits")) {
+            where_ = "credits";
+            sawCredits_ = true;
+            Stick({});
+            engine::GameObject* go = test_support::FindNamed(host_.runtime(), "Credits");
+            auto* credits = go ? go->GetComponent<ui::credits::CreditsController>() : nullptr;
+            if (credits && credits->canBackOut && timer_ % 30 == 0) TapA();
+            return;
+        }
+        if (!host_.runtime().FindScene("Main")) {
+            where_ = "menus";
+            Stick({});
+            if ((Settled(host_, "Splash") || Settled(host_, "Menu") || Settled(host_, "Plot")) && timer_ % 40 == 39) TapA();
+            return;
+        }
+        auto* player = player::character::PlayerController::Connected();
+        auto* gm = core::hub::GameManager::Instance();
+        if (!player || core::seams::IsSceneLoading()) {
+            Stick({});
+            return;
+        }
+        if (gm && gm->GetCurrentPopup()) {
+            where_ = "a popup";
+            Stick({});
+            if (timer_ % 40 == 39) TapA();  // the document's Rip is selected
+            return;
+        }
+        const Vec2 at = player->transform().Position().xy();
+        if (test_support::CurrentMapIndex() == "demo_meadow") {
+            where_ = "meadow";
+            const Vec2 door = Target("meadow_village");
+            if (std::abs(at.x - door.x) > 0.2f) GoTo(at, {door.x, at.y});
+            else GoTo(at, {door.x, door.y - 1});
+            return;
+        }
+        where_ = "village";
+        const Vec2 chest = Target("ChestClosing") + Vec2{0, 0.9f};  // from the street above it
+        constexpr float kStreetY = -6.5f;
+        if (std::abs(at.x - chest.x) > 0.2f) {
+            if (std::abs(at.y - kStreetY) > 0.2f) GoTo(at, {at.x, kStreetY});
+            else GoTo(at, {chest.x, kStreetY});
+        } else if (GoTo(at, chest) && timer_ % 30 == 0) {
+            TapA();  // open the chest
+        }
+    }
+
+    Vec2 Target(const char* name) {
+        engine::GameObject* g = test_support::FindNamed(host_.runtime(), name);
+        return g ? g->transform().Position().xy() : Vec2{};
+    }
+    // The left stick towards `to`, one axis at a time; true when there.
+    bool GoTo(Vec2 at, Vec2 to) {
+        constexpr float kNear = 0.15f;
+        Vec2 v{};
+        if (to.x - at.x > kNear) v.x = 1;
+        if (at.x - to.x > kNear) v.x = -1;
+        if (to.y - at.y > kNear) v.y = -1;  // pad y is down
+        if (at.y - to.y > kNear) v.y = 1;
+        Stick(v);
+        return v.x == 0 && v.y == 0;
+    }
+    void Stick(Vec2 v) {
+        if (v.x != stick_.x) Queue(RawEvent::PadAxisEvent(0, engine::input::PadAxis::LeftX, v.x));
+        if (v.y != stick_.y) Queue(RawEvent::PadAxisEvent(0, engine::input::PadAxis::LeftY, v.y));
+        stick_ = v;
+    }
+    void TapA() {
+        Queue(RawEvent::PadButtonEvent(0, PadButton::A, true));
+        releasePending_ = true;
+    }
+    void Queue(const RawEvent& e) {
+        if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
+    }
+
+    app::GameHost& host_;
+    int frame_ = 0, timer_ = 0;
+    bool done_ = false, sawCredits_ = false, releasePending_ = false;
+    Vec2 stick_{};
+    const char* where_ = "start";
+};
+
+TEST(TitleReplay, DISABLED_RecordEndingReplay) {
+    test_support::TempDir dir;
+    int frames = 0;
+    {
+        app::HostOptions o = TitleOptions(dir.Path());
+        o.recordFile = kEndingReplay;
+        app::GameHost host(o);
+        ASSERT_TRUE(host.Boot());
+        EndingBot bot(host);
+        while (bot.Step()) {
+        }
+        auto* player = player::character::PlayerController::Connected();
+        engine::GameObject* chest = test_support::FindNamed(host.runtime(), "ChestClosing");
+        EXPECT_TRUE(bot.Finished()) << "stuck in " << bot.where() << " at frame " << bot.frame() << " at "
+                                    << (player ? player->transform().Position().x : 0) << ","
+                                    << (player ? player->transform().Position().y : 0) << " chest "
+                                    << (chest ? chest->transform().Position().x : 0) << ","
+                                    << (chest ? chest->transform().Position().y : 0);
+        frames = bot.frame();
+    }
+    std::string text = engine::files::ReadText(kEndingReplay).value_or("");
+    text.insert(text.find('\n') + 1, "# run: --seed 11 --frames " + std::to_string(frames + 60) +
+                                         "\n# From the splash: New Game, the village chest's last page torn up, the credits to their end, the title.\n");
+    ASSERT_TRUE(engine::files::WriteAtomic(kEndingReplay, text));
+    std::printf("recorded %d frames to %s\n", frames, kEndingReplay);
+}
+
 // Re-records the replay (see the top of the file). Disabled: it rewrites a
 // committed fixture.
 TEST(TitleReplay, DISABLED_RecordTitleReplay) {
@@ -291,6 +444,35 @@ TEST(TitleReplay, NewGameDiesRetriesQuitsAndContinues) {
     const auto* opening = engine::Assets::Get<player::progress::DocumentObject>("doc_opening");
     ASSERT_NE(opening, nullptr);
     EXPECT_TRUE(store->GetData(opening->RippedKey(), false, false)) << "the opening document was torn on the story page";
+}
+
+// The ending replay: the last page torn up rolls the credits, which settle
+// the speedrun, are remembered as watched, and go back to the title.
+TEST(TitleReplay, TheLastPageRollsTheCreditsBackToTheTitle) {
+    engine::log::SetStderrEnabled(false);
+    test_support::TempDir dir;
+    app::HostOptions o = TitleOptions(dir.Path());
+    o.inputFile = kEndingReplay;
+    app::GameHost host(o);
+    ASSERT_TRUE(host.Boot());
+    bool sawCredits = false, backAtTitle = false;
+    for (int frame = 0; frame < kMaxFrames && !backAtTitle; ++frame) {
+        host.Step();
+        sawCredits = sawCredits || host.runtime().FindScene("Credits");
+        backAtTitle = sawCredits && Settled(host, "Menu");
+    }
+    host.Steps(30);
+    EXPECT_EQ(host.ReplayDivergence(), "") << "the replay's checkpoints hold";
+    ASSERT_TRUE(sawCredits) << "the replay no longer reaches the credits: record it again";
+    EXPECT_TRUE(backAtTitle);
+    const auto* closing = engine::Assets::Get<player::progress::DocumentObject>("doc_closing");
+    ASSERT_NE(closing, nullptr);
+    EXPECT_TRUE(persistence::save::ReadWriteSaveManager::Instance()->GetData(closing->RippedKey(), false, false));
+    EXPECT_EQ(engine::Prefs::GetInt("watched_credits", 0), 1);
+    EXPECT_EQ(core::hub::GameManager::Instance()->GetSpeedrunStatus(), core::hub::SpeedrunStatusType::Any)
+        << "the run that reached the credits is settled, and the title does not cancel it";
+    engine::GameObject* credits = test_support::FindNamed(host.runtime(), "Credits");
+    EXPECT_TRUE(credits && credits->activeSelf()) << "the title shows its Credits button now";
 }
 
 }  // namespace
