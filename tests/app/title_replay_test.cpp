@@ -9,7 +9,7 @@
 // up, watches the credits to their end and goes back to the title.
 //
 // The replays were recorded by the bots below, with a gamepad for the menus
-// (its selection follows the pad) and the arrow keys for walking. When the
+// (its selection follows the pad) and its left stick for walking. When the
 // title or the meadow changes, record it again with
 //
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordTitleReplay*:*RecordEndingReplay*'
