@@ -25,6 +25,7 @@
 #include "app/host/replay_header.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/i18n/localization.h"
 #include "engine/input/replay_format.h"
 #include "engine/time/random.h"
 #include "temp_dir.h"
@@ -49,6 +50,8 @@ const Golden kGolden[] = {
     {"village.txt",     "--seed 7 --scene Main --frames 3200",       "b03c46c7f0d6f079"},
     {"garden.txt",      "--scene Main --seed 11 --frames 2085",      "7255192dd2750533"},
     {"pause.txt",       "--scene Main --seed 11 --frames 512",       "010116bbc3ceec71"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                 "4d1db6c4dad993d5"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                 "15a2d0c088abeeb9"},
 };
 // clang-format on
 
@@ -83,6 +86,10 @@ struct Played {
 
 Played Play(app::HostOptions o) {
     Played p;
+    // Each replay starts in the first language, as a fresh process does: the
+    // language lives on between hosts in one process and a replay may change it.
+    engine::i18n::Localization& loc = engine::i18n::Localization::Main();
+    if (!loc.Languages().empty()) loc.SetLanguage(loc.Languages().front());
     app::GameHost host(std::move(o));
     if (!host.Boot()) {
         ADD_FAILURE() << "the host did not boot";

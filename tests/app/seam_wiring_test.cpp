@@ -25,7 +25,6 @@ namespace {
 
 // Seams whose provider is not built yet, with the module that will provide them.
 const std::set<std::string_view> kNotBuiltYet = {
-    "MessagePopups",        // ui/messages
     "CutscenePopups",       // ui/cutscenes
     "BossExplosion",        // combat/bosses
     "PullHand",             // combat/bosses
@@ -33,6 +32,7 @@ const std::set<std::string_view> kNotBuiltYet = {
     "TrainRules",           // train/run
     "TrainPresence",        // train/run
     "PlayerTrinkets",       // train/run
+    "TrainRunResults",      // train/run
     "AchievementReporter",  // platform/achievements
     "InterfaceVisibility",  // diagnostics/debug_menu
     "TouchScreen",          // platform/device

@@ -6,6 +6,10 @@
 //   TrainRules      called by life and damage (combat/life).
 //   TrainPresence   called by PlayerManager every frame with no player outside a scene change.
 //   PlayerTrinkets  called by the player character (player/character).
+//   TrainRunResults called by the death popup (ui/messages).
+#include <functional>
+#include <string>
+
 #include "core/base/seam.h"
 
 namespace engine {
@@ -97,8 +101,22 @@ public:
 
 SPROUT_SEAM(TrainMode, "train/run", "TrainManager")
 SPROUT_SEAM(TrainRules, "train/run", "TrainManager")
+namespace core::seams {
+// The run's results as the death popup shows them when the player faints.
+class TrainRunResults {
+public:
+    virtual ~TrainRunResults() = default;
+    virtual int GetLevel() const = 0;  // the car's raw level: the first car is 0
+    virtual int GetKills() const = 0;
+    // Posts the daily run's kills to the leaderboard; `submitted` runs when it is in.
+    virtual void SubmitDailyScore(int kills, std::function<void()> submitted) = 0;
+    virtual void DisplayDailyStatus(const std::string& term) = 0;
+};
+}  // namespace core::seams
+
 SPROUT_SEAM(TrainPresence, "train/run", "TrainManager")
 SPROUT_SEAM(PlayerTrinkets, "train/run", "TrainManager")
+SPROUT_SEAM(TrainRunResults, "train/run", "TrainManager")
 
 namespace core::seams {
 // A train run is under way (as the maps see it).

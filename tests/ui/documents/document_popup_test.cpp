@@ -66,7 +66,7 @@ TEST_F(DocumentsFixture, RippingRecordsTheDocumentAndCloses) {
     EXPECT_FALSE(gm->GetTimeStoppedByObject());
 }
 
-TEST_F(DocumentsFixture, RippingTheEndGamePageKeepsItOnScreen) {
+TEST_F(DocumentsFixture, RippingTheEndGamePageLeadsToTheCredits) {
     const DocumentObject* closing = Document("doc_closing");
     ASSERT_TRUE(closing->EndGame);
     DocumentPopupController* popup = Open(closing);
@@ -76,11 +76,14 @@ TEST_F(DocumentsFixture, RippingTheEndGamePageKeepsItOnScreen) {
     popup->Rip();
     EXPECT_TRUE(progress->GetDocumentRipped(closing));
     EXPECT_TRUE(popup->GetEndGamePending());
-    game.Step(120);
-    // No credits scene to go to: the torn page stays, and the game does not fall over.
+    EXPECT_EQ(gm->GetCurrentPopup(), popup) << "the torn page stays up meanwhile";
+    bool credits = false;
+    for (int i = 0; i < 600 && !credits; ++i) {
+        game.Step();
+        credits = game.runtime().FindScene("Credits") != nullptr;
+    }
     EXPECT_FALSE(popup->GetEndGamePending());
-    EXPECT_EQ(gm->GetCurrentPopup(), popup);
-    EXPECT_FALSE(popup->GetClosing());
+    EXPECT_TRUE(credits);
 }
 
 // Stands in for the loading manager: records the scene change asked for.
