@@ -71,7 +71,6 @@ TEST_F(DocumentsFixture, RippingTheEndGamePageLeadsToTheCredits) {
     ASSERT_TRUE(closing->EndGame);
     DocumentPopupController* popup = Open(closing);
     ASSERT_NE(popup, nullptr);
-    popup->creditsScene = "NoCreditsHere";
     ASSERT_TRUE(WaitForButtons(popup));
     popup->Rip();
     EXPECT_TRUE(progress->GetDocumentRipped(closing));
