@@ -128,7 +128,10 @@ private:
             std::printf("frame %d %s (%.2f, %.2f) task %zu phase %d hp %d\n", frame_, map.c_str(), at.x, at.y, next_,
                         static_cast<int>(phase_), player->CurrentHealth());
         if (map == "demo_meadow") {
-            Travel(at, Target("meadow_grove"), 1);
+            // Up first, above the chests on the start's row, then across to the north doorway.
+            const Vec2 door = Target("meadow_grove");
+            if (std::abs(at.x - door.x) > 0.2f && at.y < door.y - 2.5f) GoTo(at, {at.x, door.y - 2});
+            else Travel(at, door, 1);
             return;
         }
         if (map == "demo_grove") {

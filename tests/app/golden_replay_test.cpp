@@ -43,15 +43,15 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",       "--scene Main --seed 7 --frames 2700",       "391a791bb2d653d6"},
-    {"walk.txt",        "--scene RuntimeDemo --seed 3 --frames 120", "1e2e1423af90e319"},
-    {"ui_menu.txt",     "--scene UiDemo --frames 60",                "11613f33dacac49f"},
-    {"player_demo.txt", "--scene PlayerDemo --frames 300",           "3359b3771cc423b6"},
-    {"village.txt",     "--seed 7 --scene Main --frames 3200",       "b03c46c7f0d6f079"},
-    {"garden.txt",      "--scene Main --seed 11 --frames 2085",      "7255192dd2750533"},
-    {"pause.txt",       "--scene Main --seed 11 --frames 512",       "010116bbc3ceec71"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                 "4d1db6c4dad993d5"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                 "15a2d0c088abeeb9"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "6cadc8615f84b2c2"},
+    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
+    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
+    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "c6878e8a49c9611b"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
 };
 // clang-format on
 

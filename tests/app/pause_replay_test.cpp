@@ -8,7 +8,7 @@
 // below. When the meadow changes so that it no longer gets through, record
 // it again with
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordPauseReplay*'
-// put back its "# run:" line and re-pin it in golden_replay_test.cpp.
+// (with its "# run:" line) and re-pin it in golden_replay_test.cpp.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -31,6 +31,7 @@
 #include "engine/object/game_object.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
+#include "run_header.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 #include "ui/documents/document_popup_controller.h"
@@ -81,6 +82,13 @@ private:
         const Vec2 at = player->transform().Position().xy();
         const Vec2 above{0.0f, 1.2f};
         ++timer_;
+        // A walk that finds a popup up (the first hat's toast) answers it first.
+        const bool walking = step_ == 0 || step_ == 2 || step_ == 4;
+        if (walking && Popup()) {
+            Hold({});
+            if (timer_ % 20 == 0) Tap(Key::Z);
+            return;
+        }
         switch (step_) {
         case 0:  // to the straw hat's chest: up first, then across
             if (Walk(at, Target("ChestStrawHat", above), false)) Next();
@@ -258,6 +266,9 @@ TEST(PauseReplay, DISABLED_RecordPauseReplay) {
     while (bot.Step()) {
     }
     EXPECT_TRUE(bot.Finished()) << "stuck at step " << bot.step() << " at frame " << bot.frame();
+    ASSERT_EQ(host.FinishRecording(), 0);
+    ASSERT_TRUE(test_support::InsertRunHeader(
+        kReplay, "# run: --scene Main --seed 11 --frames " + std::to_string(bot.frame() + 20) + "\n"));
     std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
 }
 

@@ -33,6 +33,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
+#include "run_header.h"
 #include "scene_search.h"
 
 namespace {
@@ -218,11 +219,19 @@ TEST(SliceReplay, DISABLED_RecordSliceReplay) {
     o.recordFile = kReplay;
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());
-    SliceBot bot(host);
-    while (bot.Step()) {
+    int frames = 0;
+    {
+        SliceBot bot(host);
+        while (bot.Step()) {
+        }
+        EXPECT_TRUE(bot.Finished()) << "stuck before the barn at frame " << bot.frame() << ", map "
+                                    << test_support::CurrentMapIndex();
+        frames = bot.frame();
     }
-    EXPECT_TRUE(bot.Finished()) << "stuck before the barn at frame " << bot.frame() << ", map " << test_support::CurrentMapIndex();
-    std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
+    ASSERT_EQ(host.FinishRecording(), 0);
+    ASSERT_TRUE(test_support::InsertRunHeader(
+        kReplay, "# run: --scene Main --seed 7 --frames " + std::to_string(frames + 20) + "\n"));
+    std::printf("recorded %d frames to %s\n", frames, kReplay);
 }
 
 TEST(SliceReplay, WalksFromTheMeadowThroughTheGroveIntoTheBarn) {

@@ -41,6 +41,7 @@
 #include "player/progress/document_object.h"
 #include "player/progress/player_manager.h"
 #include "player/character/player_controller.h"
+#include "run_header.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 #include "ui/credits/credits_controller.h"
@@ -373,10 +374,10 @@ TEST(TitleReplay, DISABLED_RecordEndingReplay) {
                                     << (chest ? chest->transform().Position().y : 0);
         frames = bot.frame();
     }
-    std::string text = engine::files::ReadText(kEndingReplay).value_or("");
-    text.insert(text.find('\n') + 1, "# run: --seed 11 --frames " + std::to_string(frames + 60) +
-                                         "\n# From the splash: New Game, the village chest's last page torn up, the credits to their end, the title.\n");
-    ASSERT_TRUE(engine::files::WriteAtomic(kEndingReplay, text));
+    ASSERT_TRUE(test_support::InsertRunHeader(
+        kEndingReplay, "# run: --seed 11 --frames " + std::to_string(frames + 60) +
+                           "\n# From the splash: New Game, the village chest's last page torn up, the credits to "
+                           "their end, the title.\n"));
     std::printf("recorded %d frames to %s\n", frames, kEndingReplay);
 }
 
@@ -400,11 +401,10 @@ TEST(TitleReplay, DISABLED_RecordTitleReplay) {
         frames = bot.frame();
     }  // the recording is written when the host goes
     // The run line golden replays and `--replay` read: no --scene, the game's own start.
-    std::string text = engine::files::ReadText(kReplay).value_or("");
-    const size_t afterMagic = text.find('\n') + 1;
-    text.insert(afterMagic, "# run: --seed 11 --frames " + std::to_string(frames + 60) +
-                                "\n# From the splash: New Game, two deaths to the meadow's chicken (retry, then save and quit), Continue.\n");
-    ASSERT_TRUE(engine::files::WriteAtomic(kReplay, text));
+    ASSERT_TRUE(test_support::InsertRunHeader(
+        kReplay, "# run: --seed 11 --frames " + std::to_string(frames + 60) +
+                     "\n# From the splash: New Game, two deaths to the meadow's chicken (retry, then save and quit), "
+                     "Continue.\n"));
     std::printf("recorded %d frames to %s\n", frames, kReplay);
 }
 

@@ -29,6 +29,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
+#include "run_header.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 
@@ -248,6 +249,9 @@ TEST(VillageReplay, DISABLED_RecordVillageReplay) {
     EXPECT_TRUE(bot.Finished()) << "stuck at visit " << bot.done() << " at frame " << bot.frame() << ", map "
                                 << test_support::CurrentMapIndex();
     EXPECT_TRUE(Flag("quest_village_errand_completed"));
+    ASSERT_EQ(host.FinishRecording(), 0);
+    ASSERT_TRUE(test_support::InsertRunHeader(
+        kReplay, "# run: --seed 7 --scene Main --frames " + std::to_string(bot.frame() + 20) + "\n"));
     std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
 }
 

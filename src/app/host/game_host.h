@@ -35,6 +35,10 @@ public:
     // Headless: runs options.frames frames. Windowed: runs until the player
     // quits. Non-zero when the input record could not be written.
     int Run();
+    // Closes the input record, if any; non-zero when it could not be written.
+    // Run does it at the end; a caller that steps frames itself calls it
+    // before reading the record.
+    int FinishRecording();
 
     engine::Runtime& runtime() { return *runtime_; }
     // The devices the game reads (tests feed scripted input through it).
@@ -58,7 +62,6 @@ private:
     void Advance(double dt);
     // Builds the save file from the replay's save text when the data folder has none.
     bool StartSaveFromText();
-    int FinishRecording();
     engine::files::FolderLock folderLock_;  // held for the life of the host
     HostOptions options_;
     std::string gameData_, dataDir_;
