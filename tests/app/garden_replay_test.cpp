@@ -36,6 +36,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/crops/bomb_crop_controller.h"
+#include "key_bot.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 
@@ -99,9 +100,9 @@ const std::vector<Task> kGarden = {
     Walk({20.5f, -5.0f}, false, 10),
 };
 
-class GardenBot {
+class GardenBot : test_support::KeyBot {
 public:
-    explicit GardenBot(app::GameHost& host) : host_(host) {}
+    explicit GardenBot(app::GameHost& host) : KeyBot(0.1f), host_(host) {}
 
     bool Step() {
         Decide();
@@ -215,42 +216,11 @@ private:
         return g ? g->transform().Position().xy() : Vec2{};
     }
 
-    bool GoTo(Vec2 at, Vec2 to) {
-        constexpr float kNear = 0.1f;
-        std::vector<Key> keys;
-        if (to.x - at.x > kNear) keys.push_back(Key::RightArrow);
-        if (at.x - to.x > kNear) keys.push_back(Key::LeftArrow);
-        if (to.y - at.y > kNear) keys.push_back(Key::UpArrow);
-        if (at.y - to.y > kNear) keys.push_back(Key::DownArrow);
-        Hold(keys);
-        return keys.empty();
-    }
-
-    void Hold(const std::vector<Key>& keys) {
-        for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow}) {
-            const bool want = std::find(keys.begin(), keys.end(), k) != keys.end();
-            bool& held = held_[static_cast<int>(k) % kSlots];
-            if (want != held) Queue(want ? engine::input::RawEvent::KeyDownEvent(k) : engine::input::RawEvent::KeyUpEvent(k));
-            held = want;
-        }
-    }
-
-    void Tap(Key k) {
-        Queue(engine::input::RawEvent::KeyDownEvent(k));
-        Queue(engine::input::RawEvent::KeyUpEvent(k));
-    }
-
-    void Queue(const engine::input::RawEvent& e) {
-        if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
-    }
-
-    static constexpr int kSlots = 512;
     app::GameHost& host_;
     size_t next_ = 0;
     Phase phase_ = Phase::Via;
     int frame_ = 0, timer_ = 0, waited_ = 0;
     bool done_ = false;
-    bool held_[kSlots] = {};
 };
 
 // Re-records the replay (see the top of the file). Disabled: it rewrites a

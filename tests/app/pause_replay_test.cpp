@@ -32,6 +32,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "run_header.h"
+#include "key_bot.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 #include "ui/documents/document_popup_controller.h"
@@ -55,7 +56,7 @@ core::popups::PopupBase* Popup() {
 }
 
 // Plays the plan one step at a time, pressing keys as a player would.
-class PauseBot {
+class PauseBot : test_support::KeyBot {
 public:
     explicit PauseBot(app::GameHost& host) : host_(host) {}
 
@@ -189,27 +190,6 @@ private:
         return g ? g->transform().Position().xy() + offset : Vec2{};
     }
 
-    bool GoTo(Vec2 at, Vec2 to) {
-        constexpr float kNear = 0.15f;
-        std::vector<Key> keys;
-        if (to.x - at.x > kNear) keys.push_back(Key::RightArrow);
-        if (at.x - to.x > kNear) keys.push_back(Key::LeftArrow);
-        if (to.y - at.y > kNear) keys.push_back(Key::UpArrow);
-        if (at.y - to.y > kNear) keys.push_back(Key::DownArrow);
-        Hold(keys);
-        return keys.empty();
-    }
-
-    void Hold(const std::vector<Key>& keys) {
-        for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow}) {
-            const bool want = std::find(keys.begin(), keys.end(), k) != keys.end();
-            bool& held = held_[static_cast<int>(k) % kSlots];
-            if (want != held)
-                Queue(want ? engine::input::RawEvent::KeyDownEvent(k) : engine::input::RawEvent::KeyUpEvent(k));
-            held = want;
-        }
-    }
-
     // Down now, up on the next frame (menus move on a held key).
     void Tap(Key k) {
         Queue(engine::input::RawEvent::KeyDownEvent(k));
@@ -220,14 +200,8 @@ private:
         releases_.clear();
     }
 
-    void Queue(const engine::input::RawEvent& e) {
-        if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
-    }
-
-    static constexpr int kSlots = 512;
     app::GameHost& host_;
     int step_ = 0, stage_ = 0, frame_ = 0, timer_ = 0;
-    bool held_[kSlots] = {};
     std::vector<Key> releases_;
 };
 

@@ -34,6 +34,7 @@
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
 #include "run_header.h"
+#include "key_bot.h"
 #include "scene_search.h"
 
 namespace {
@@ -70,7 +71,7 @@ bool HasSword() {
 
 // Steers the player by arrow keys towards points and presses Z (interact)
 // and X (use) at the right moments, one stage after another.
-class SliceBot {
+class SliceBot : test_support::KeyBot {
 public:
     explicit SliceBot(app::GameHost& host) : host_(host) {}
 
@@ -173,43 +174,9 @@ private:
         return g ? g->transform().Position().xy() + offset : Vec2{};
     }
 
-    // Presses the arrows towards `to`; true when there.
-    bool GoTo(Vec2 at, Vec2 to) {
-        constexpr float kNear = 0.15f;
-        std::vector<Key> keys;
-        if (to.x - at.x > kNear) keys.push_back(Key::RightArrow);
-        if (at.x - to.x > kNear) keys.push_back(Key::LeftArrow);
-        if (to.y - at.y > kNear) keys.push_back(Key::UpArrow);
-        if (at.y - to.y > kNear) keys.push_back(Key::DownArrow);
-        Hold(keys);
-        return keys.empty();
-    }
-
-    // Holds exactly these arrow keys.
-    void Hold(const std::vector<Key>& keys) {
-        for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow}) {
-            const bool want = std::find(keys.begin(), keys.end(), k) != keys.end();
-            bool& held = held_[static_cast<int>(k) % kSlots];
-            if (want != held) Queue(want ? engine::input::RawEvent::KeyDownEvent(k) : engine::input::RawEvent::KeyUpEvent(k));
-            held = want;
-        }
-    }
-
-    // A press and release that reads as pressed in the next frame.
-    void Tap(Key k) {
-        Queue(engine::input::RawEvent::KeyDownEvent(k));
-        Queue(engine::input::RawEvent::KeyUpEvent(k));
-    }
-
-    void Queue(const engine::input::RawEvent& e) {
-        if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
-    }
-
-    static constexpr int kSlots = 512;
     app::GameHost& host_;
     Stage stage_ = Stage::Chest;
     int frame_ = 0, barnFrame_ = 0;
-    bool held_[kSlots] = {};
 };
 
 // Re-records the replay (see the top of the file). Disabled: it rewrites a

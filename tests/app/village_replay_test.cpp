@@ -30,6 +30,7 @@
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
 #include "run_header.h"
+#include "key_bot.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 
@@ -93,7 +94,7 @@ constexpr float kStreetY = -6.5f;
 
 // Walks the player to each character in turn along the village street,
 // talks (Z) and reads every dialogue to its end (Z again).
-class VillageBot {
+class VillageBot : test_support::KeyBot {
 public:
     explicit VillageBot(app::GameHost& host) : host_(host) {}
 
@@ -193,46 +194,10 @@ private:
         return g ? g->transform().Position().xy() + offset : Vec2{};
     }
 
-    bool GoTo(Vec2 at, Vec2 to) {
-        constexpr float kNear = 0.15f;
-        std::vector<Key> keys;
-        if (to.x - at.x > kNear) keys.push_back(Key::RightArrow);
-        if (at.x - to.x > kNear) keys.push_back(Key::LeftArrow);
-        if (to.y - at.y > kNear) keys.push_back(Key::UpArrow);
-        if (at.y - to.y > kNear) keys.push_back(Key::DownArrow);
-        Hold(keys);
-        return keys.empty();
-    }
-
-    void Hold(const std::vector<Key>& keys) {
-        for (Key k : {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow}) {
-            const bool want = std::find(keys.begin(), keys.end(), k) != keys.end();
-            bool& held = held_[static_cast<int>(k) % kSlots];
-            if (want != held) Queue(want ? engine::input::RawEvent::KeyDownEvent(k) : engine::input::RawEvent::KeyUpEvent(k));
-            held = want;
-        }
-    }
-
-    void Tap(Key k) {
-        Queue(engine::input::RawEvent::KeyDownEvent(k));
-        Queue(engine::input::RawEvent::KeyUpEvent(k));
-    }
-
-    void Click() {
-        Queue(engine::input::RawEvent::MouseButtonEvent(engine::input::MouseButton::Left, true));
-        Queue(engine::input::RawEvent::MouseButtonEvent(engine::input::MouseButton::Left, false));
-    }
-
-    void Queue(const engine::input::RawEvent& e) {
-        if (auto* input = engine::input::InputSystem::Current()) input->QueueEvent(e);
-    }
-
-    static constexpr int kSlots = 512;
     app::GameHost& host_;
     size_t next_ = 0;
     Phase phase_ = Phase::Walk;
     int frame_ = 0, timer_ = 0, waited_ = 0;
-    bool held_[kSlots] = {};
 };
 
 // Re-records the replay (see the top of the file). Disabled: it rewrites a
