@@ -2,7 +2,8 @@
 // used by --headless screenshots and tests. Targets: 2,000 sprites in at most
 // 4 ms; a map four screens wide and tall holding 2,000 sprites of which 200
 // are on screen in under 2 ms; culling and sorting 8,000 renderers of which
-// 500 are on screen in under 100 us.
+// 500 are on screen in under 100 us (each frame costs what is on screen and
+// what moved: boxes of renderers that did not move are cached).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -132,8 +133,10 @@ struct MapScene {
             auto* sr = go->AddComponent<SpriteRenderer>();
             sr->sprite = BenchSprite(i % 4);
             sr->sortingOrder = r.RangeInt(0, 10);
+            objects.push_back(go);
         }
     }
+    std::vector<GameObject*> objects;
 };
 
 void BM_MapFourScreensWide(benchmark::State& state) {
@@ -152,5 +155,23 @@ void BM_CullAndSort8000(benchmark::State& state) {
     state.counters["kept"] = static_cast<double>(kept);
 }
 BENCHMARK(BM_CullAndSort8000)->Unit(benchmark::kMicrosecond);
+
+// The same with `range(0)` of the 8,000 moved before each frame (boxes cached
+// from the frame before must be taken again for those); moving is not timed.
+void BM_CullAndSort8000Moving(benchmark::State& state) {
+    MapScene scene(8000, 500);
+    const int moving = static_cast<int>(state.range(0));
+    float step = 0.01f;
+    size_t kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        step = -step;
+        for (int i = 0; i < moving; ++i) scene.objects[static_cast<size_t>(i * 8000 / moving)]->transform().Translate({step, 0, 0});
+        state.ResumeTiming();
+        kept = scene.rs.CollectVisible();
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_CullAndSort8000Moving)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/object/transform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/object/game_object.h"
 
@@ -72,9 +73,39 @@ Affine Affine::FromTRS(Vec3 p, Vec3 e, Vec3 s) {
     return a;
 }
 
+namespace {
+// Versions by slot, and the slots free for reuse. Never destroyed: objects
+// held by statics are destroyed at exit in no order known here.
+std::vector<unsigned>& VersionTable() {
+    static auto* table = new std::vector<unsigned>;
+    return *table;
+}
+std::vector<std::uint32_t>& FreeSlots() {
+    static auto* free = new std::vector<std::uint32_t>;
+    return *free;
+}
+}  // namespace
+
+Transform::Transform(GameObject* owner) : owner_(owner) {
+    auto& table = VersionTable();
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        slot_ = free.back();
+        free.pop_back();
+        table[slot_] = version_;
+    } else {
+        slot_ = static_cast<std::uint32_t>(table.size());
+        table.push_back(version_);
+    }
+}
+
+Transform::~Transform() { FreeSlots().push_back(slot_); }
+
+const unsigned* Transform::PackedVersions() { return VersionTable().data(); }
+
 void Transform::MarkDirty() {
     worldDirty_ = true;
-    ++version_;
+    VersionTable()[slot_] = ++version_;
     for (GameObject* c : owner_->children()) c->transform().MarkDirty();
 }
 

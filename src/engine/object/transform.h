@@ -2,6 +2,8 @@
 // The transform of a GameObject: local position (z is depth), Euler rotation in
 // degrees (z turns in the 2D plane; (0,180,0) faces left) and local scale.
 // World values are derived through the parent chain and cached.
+#include <cstdint>
+
 #include "engine/base/math.h"
 
 namespace engine {
@@ -27,7 +29,10 @@ struct Affine {
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner);
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return owner_; }
 
@@ -65,6 +70,12 @@ public:
     // Bumped whenever this transform or an ancestor moves; lets physics and
     // rendering notice teleports cheaply.
     unsigned Version() const { return version_; }
+    // Every live transform's Version() packed by slot, for systems that check
+    // many transforms a frame (render culling) without touching each one.
+    // Valid until a transform is created; a slot is reused once its transform
+    // is gone, so hold a slot only while the transform lives.
+    std::uint32_t VersionSlot() const { return slot_; }
+    static const unsigned* PackedVersions();
 
 private:
     friend class GameObject;
@@ -80,6 +91,7 @@ private:
     mutable bool localDirty_ = false;
     mutable bool worldDirty_ = false;
     unsigned version_ = 0;
+    std::uint32_t slot_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
 #include "engine/time/time.h"
 
 namespace engine::render {
@@ -95,33 +96,45 @@ size_t RenderSystem::CollectVisible() {
     Camera* cam = Camera::Main();
     if (!cam) return 0;
     // Culled before sorting: only what overlaps the box of the (possibly
-    // turned) view is keyed and sorted, so the cost follows what is on screen.
+    // turned) view is keyed and sorted. The boxes are cached beside the
+    // registry and taken again only when they may have changed, so a renderer
+    // that did not move costs a look at two packed arrays (and, for sprites,
+    // a compare of the few fields its box depends on).
     const Rect view = cam->ViewBounds();
     const std::span<Renderer* const> all = Renderer::Registered();
+    const std::span<Renderer::CachedBounds> boxes = Renderer::RegisteredBounds();
+    const unsigned* versions = Transform::PackedVersions();
     const size_t n = all.size();
+    // A sprite changed in place leaves every cached sprite box in doubt.
+    const std::uint64_t spriteRevision = Sprites::Revision();
+    const std::uint8_t forced = spriteRevision != spriteRevision_ ? Renderer::kBoundsStale : 0;
+    spriteRevision_ = spriteRevision;
     size_t culled = 0;
     for (size_t i = 0; i < n; ++i) {
-        // The walk is bound by memory, not arithmetic: fetch the renderers a
-        // few steps ahead, then their objects' transforms.
-        if (i + 16 < n) {
-            const char* ahead = reinterpret_cast<const char*>(all[i + 16]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+        // Bound by memory: fetch the watched fields of the renderers a few
+        // steps ahead (the packed arrays stream in by themselves).
+        if (i + 8 < n && boxes[i + 8].watchedBytes) {
+            __builtin_prefetch(boxes[i + 8].watched);
+            __builtin_prefetch(boxes[i + 8].watched + boxes[i + 8].watchedBytes - 1);
         }
-        if (i + 8 < n)
-            if (const GameObject* go = all[i + 8]->gameObject()) {
-                const char* t = reinterpret_cast<const char*>(&go->transform());
-                __builtin_prefetch(t);
-                __builtin_prefetch(t + 64);
-                __builtin_prefetch(t + 128);
-            }
-        Renderer* r = all[i];
-        Rect b;
-        if (!r->WorldBounds(b) || !Overlaps(view, b)) {
+        Renderer::CachedBounds& c = boxes[i];
+        std::uint8_t flags = c.flags | forced;
+        // Fields a type watches are compared with their bytes when the box was
+        // taken: equal bytes are equal values, so the box still holds.
+        if (c.watchedBytes && std::memcmp(c.watched, c.seen, c.watchedBytes) != 0) flags |= Renderer::kBoundsStale;
+        const unsigned version = versions[c.transformSlot];
+        if ((flags & (Renderer::kBoundsEveryFrame | Renderer::kBoundsStale)) || version != c.version) {
+            flags &= static_cast<std::uint8_t>(~(Renderer::kBoundsStale | Renderer::kBoundsNone));
+            if (!all[i]->WorldBounds(c.box)) flags |= Renderer::kBoundsNone;
+            if (c.watchedBytes) std::memcpy(c.seen, c.watched, c.watchedBytes);
+            c.version = version;
+        }
+        c.flags = flags;
+        if ((flags & Renderer::kBoundsNone) || !Overlaps(view, c.box)) {
             ++culled;
             continue;
         }
-        items_.push_back(MakeItem(r));
+        items_.push_back(MakeItem(all[i]));
     }
     culled_ = culled;
     std::sort(items_.begin(), items_.end(), [](const DrawItem& x, const DrawItem& y) {

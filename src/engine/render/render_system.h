@@ -9,7 +9,8 @@
 //
 // Renderers register themselves while enabled; each frame the system keeps
 // those whose WorldBounds overlap the main camera's view box (the bounding box
-// of the turned view when the camera is rotated) and sorts only those by key
+// of the turned view when the camera is rotated; boxes are cached beside the
+// registry until they may have changed) and sorts only those by key
 // (layer, order, depth, creation) into a list it keeps, without allocating once
 // warm. Culling decides only what is drawn: every renderer still updates.
 #include <cstdint>
@@ -105,6 +106,7 @@ private:
     bool renderRequested_ = false;
     std::uint64_t framesDrawn_ = 0;
     size_t culled_ = 0;
+    std::uint64_t spriteRevision_ = 0;
 };
 
 }  // namespace engine::render

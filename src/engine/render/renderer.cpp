@@ -1,8 +1,10 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/render/camera.h"
 
 namespace engine::render {
@@ -15,11 +17,34 @@ std::vector<Renderer*>& Registry() {
     static std::vector<Renderer*> list;
     return list;
 }
+// Parallel to Registry(): moved and popped with it. Never destroyed, as
+// renderers held by statics may unregister at exit after it would be.
+std::vector<Renderer::CachedBounds>& Bounds() {
+    static auto* list = new std::vector<Renderer::CachedBounds>;
+    return *list;
+}
 std::uint64_t g_nextSequence = 1;
 int g_activeGroups = 0;
 }  // namespace
 
 std::span<Renderer* const> Renderer::Registered() { return Registry(); }
+std::span<Renderer::CachedBounds> Renderer::RegisteredBounds() { return Bounds(); }
+
+void Renderer::WatchBoundsFields(const void* first, const void* pastLast) {
+    const auto* a = static_cast<const unsigned char*>(first);
+    const auto* b = static_cast<const unsigned char*>(pastLast);
+    if (b < a || static_cast<size_t>(b - a) > kMaxWatchedBytes) {
+        log::Error("renderer bounds: " + std::to_string(b - a) + " watched bytes is too many; asked every frame");
+        caching_ = BoundsCaching::EveryFrame;
+        return;
+    }
+    watched_ = a;
+    watchedBytes_ = static_cast<std::uint8_t>(b - a);
+}
+
+void Renderer::MarkBoundsChanged() {
+    if (registryIndex_ != static_cast<size_t>(-1)) Bounds()[registryIndex_].flags |= kBoundsStale;
+}
 
 void Renderer::Awake() {
     if (!sequence_) sequence_ = g_nextSequence++;
@@ -30,6 +55,12 @@ void Renderer::OnEnable() {
     if (registryIndex_ != static_cast<size_t>(-1)) return;
     registryIndex_ = Registry().size();
     Registry().push_back(this);
+    CachedBounds b;
+    b.transformSlot = transform().VersionSlot();
+    b.flags = kBoundsStale | (caching_ == BoundsCaching::EveryFrame ? kBoundsEveryFrame : 0);
+    b.watched = watched_;
+    b.watchedBytes = watchedBytes_;
+    Bounds().push_back(b);
 }
 
 void Renderer::OnDisable() { Unregister(); }
@@ -39,10 +70,13 @@ Renderer::~Renderer() { Unregister(); }
 void Renderer::Unregister() {
     if (registryIndex_ == static_cast<size_t>(-1)) return;
     auto& reg = Registry();
+    auto& bounds = Bounds();
     Renderer* last = reg.back();
     reg[registryIndex_] = last;
+    bounds[registryIndex_] = bounds.back();
     last->registryIndex_ = registryIndex_;
     reg.pop_back();
+    bounds.pop_back();
     registryIndex_ = static_cast<size_t>(-1);
 }
 

@@ -3,6 +3,11 @@
 // trails, world text). An enabled renderer on an active object is listed in a
 // registry the render system walks each frame; it sorts by sorting layer, then
 // sorting order, then depth (farther first), then creation order.
+//
+// Beside the registry the render system keeps each renderer's world box from
+// the last frame drawn. By default a box is asked for again every frame; a
+// type whose box follows only its transform and a few fields of its own opts
+// into reusing it until the transform (or an ancestor) moves or those change.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -45,10 +50,48 @@ public:
     // Every enabled renderer on an active object, in no particular order.
     static std::span<Renderer* const> Registered();
 
+    // Something the box depends on changed in a way the cache does not watch:
+    // WorldBounds is asked again at the next frame drawn.
+    void MarkBoundsChanged();
+
+    // The cached world box of each registered renderer, parallel to Registered().
+    static constexpr size_t kMaxWatchedBytes = 24;
+    struct CachedBounds {
+        Rect box;
+        std::uint32_t transformSlot = 0;  // Transform::VersionSlot of the renderer's object
+        unsigned version = 0;             // the transform's version when `box` was taken
+        std::uint8_t flags = 0;
+        std::uint8_t watchedBytes = 0;
+        const unsigned char* watched = nullptr;  // fields of the renderer the box depends on
+        unsigned char seen[kMaxWatchedBytes]{};  // their bytes when `box` was taken
+    };
+    enum : std::uint8_t {
+        kBoundsEveryFrame = 1,  // asked every frame (the default)
+        kBoundsStale = 2,       // asked at the next frame (new, or marked changed)
+        kBoundsNone = 4,        // the last WorldBounds returned false
+    };
+    static std::span<CachedBounds> RegisteredBounds();
+
+protected:
+    enum class BoundsCaching : std::uint8_t {
+        EveryFrame,     // the box may change by itself (particles, trails, text)
+        WithTransform,  // only a move, MarkBoundsChanged or a watched field changes the box
+    };
+    // Called from a type's constructor.
+    void SetBoundsCaching(BoundsCaching c) { caching_ = c; }
+    // With WithTransform: the box also depends on the fields in these bytes of
+    // the renderer itself (adjacent members, set directly or by animation),
+    // compared every frame drawn with their bytes when the box was taken. More
+    // than kMaxWatchedBytes falls back to EveryFrame.
+    void WatchBoundsFields(const void* first, const void* pastLast);
+
 private:
     void Unregister();
     std::uint64_t sequence_ = 0;
     size_t registryIndex_ = static_cast<size_t>(-1);
+    BoundsCaching caching_ = BoundsCaching::EveryFrame;
+    std::uint8_t watchedBytes_ = 0;
+    const unsigned char* watched_ = nullptr;
 };
 
 // Sorts its whole subtree as one unit at its own layer and order; inside,

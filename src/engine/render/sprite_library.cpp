@@ -65,10 +65,15 @@ bool ReadFloats(const json& j, float* out, size_t n) {
     return true;
 }
 
+std::uint64_t g_revision = 0;
+
 void Register(const Sprite& s) {
     Library& L = lib();
     auto it = L.sprites.find(s.name);
-    if (it != L.sprites.end()) *it->second = s;
+    if (it != L.sprites.end()) {
+        *it->second = s;
+        ++g_revision;  // pointers held elsewhere now draw something else
+    }
     else L.sprites.emplace(s.name, std::make_unique<Sprite>(s));
     L.missing.erase(s.name);
 }
@@ -366,7 +371,10 @@ void Sprites::Clear() {
     L.logged.clear();
     L.images.clear();
     L.disc = L.white = nullptr;
+    ++g_revision;
 }
+
+std::uint64_t Sprites::Revision() { return g_revision; }
 
 size_t Sprites::Count() { return lib().sprites.size(); }
 

@@ -19,6 +19,7 @@
 //
 // A missing or unreadable sprite is an error naming the file and sprite; the
 // caller gets null and draws nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     // Forgets every sprite and image (tests; pointers become invalid).
     static void Clear();
     static size_t Count();
+    // Bumped whenever a sprite already handed out changes in place (or all
+    // are forgotten): what was measured from a sprite may be out of date.
+    static std::uint64_t Revision();
 };
 
 }  // namespace engine::render

@@ -24,13 +24,15 @@ namespace engine::render {
 class SpriteRenderer : public Renderer {
     SPROUT_COMPONENT(SpriteRenderer)
 public:
+    // What the world box depends on besides the transform comes first and
+    // together: the culling cache watches these bytes (see the constructor).
     const Sprite* sprite = nullptr;  // none: nothing is drawn
-    Color color = Color::White();    // tint and alpha
-    bool flipX = false, flipY = false;  // mirror about the pivot
-    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     // Tiled mode: the drawn area in world units, filled with repeats of the
     // sprite from its bottom-left; an axis at 0 or below takes the sprite's size.
     Vec2 size{0, 0};
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    bool flipX = false, flipY = false;  // mirror about the pivot
+    Color color = Color::White();       // tint and alpha
     // Drawn white with the sprite's alpha: the tint is off (damage flash).
     bool flash = false;
     // Texture offset in sprite sizes (wraps), for scrolling backgrounds.
@@ -46,6 +48,11 @@ public:
             .Field("flash", &SpriteRenderer::flash)
             // Scrolled for show, from the effect generator: not in the state hash.
             .Field("materialOffset", &SpriteRenderer::materialOffset).NotHashed();
+    }
+
+    SpriteRenderer() {
+        SetBoundsCaching(BoundsCaching::WithTransform);
+        WatchBoundsFields(&sprite, &flipY + 1);
     }
 
     // World size of the drawn area (the sprite's own size in simple mode).
