@@ -20,6 +20,7 @@
 #include "core/maps/map_loader_controller.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
+#include "map_travel.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -38,43 +39,6 @@ using engine::GameObject;
 
 constexpr int kProjectiles = 200;
 constexpr int kExplosions = 20;
-struct DemoMap {
-    const char* index;
-    const char* spawner;
-};
-constexpr DemoMap kDemoMaps[] = {{"demo_meadow", "start"}, {"demo_grove", "meadow_grove"}, {"demo_barn", "grove_barn"}};
-
-core::maps::MapLoaderController* Loader(engine::Runtime& rt) {
-    engine::Scene* main = rt.FindScene("Main");
-    if (!main) return nullptr;
-    for (GameObject* r : main->roots())
-        if (auto* l = r->GetComponent<core::maps::MapLoaderController>()) return l;
-    return nullptr;
-}
-
-bool Settled(engine::Runtime& rt) {
-    return !core::seams::IsSceneLoading() && !rt.FindScene("Loading") &&
-           player::character::PlayerController::Connected();
-}
-
-int CountTree(const GameObject* go) {
-    int n = 1;
-    for (const GameObject* child : go->children()) n += CountTree(child);
-    return n;
-}
-
-bool GoToMap(app::GameHost& host, const DemoMap& to) {
-    engine::Runtime& rt = host.runtime();
-    if (test_support::CurrentMapIndex() != to.index) {
-        const auto* map = engine::Assets::Get<core::hub::MapObject>(to.index);
-        if (!map || !core::maps::ChangeMap(map, to.spawner, core::base::LoadingScreenType::Fade, rt.FindScene("Main")))
-            return false;
-        host.Step();
-    }
-    for (int i = 0; i < 600 && !Settled(rt); ++i) host.Step();
-    return test_support::CurrentMapIndex() == to.index && Settled(rt);
-}
-
 // Keeps the bullets and blasts topped up; runs in the frame, as the enemies
 // that fire them would.
 class HazardCrowd : public engine::Component {
@@ -131,17 +95,8 @@ void BM_HazardFrame(benchmark::State& state) {
     engine::Runtime& rt = host->runtime();
     host->Step();
     diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
-    const DemoMap* busiest = nullptr;
-    int most = -1;
-    for (const DemoMap& m : kDemoMaps) {
-        auto* loader = GoToMap(*host, m) ? Loader(rt) : nullptr;
-        GameObject* root = loader ? loader->GetMapRoot() : nullptr;
-        if (root && CountTree(root) > most) {
-            most = CountTree(root);
-            busiest = &m;
-        }
-    }
-    GameObject* root = busiest && GoToMap(*host, *busiest) && Loader(rt) ? Loader(rt)->GetMapRoot() : nullptr;
+    GameObject* root = test_support::TravelToBusiest(*host, test_support::kFirstDemoMaps);
+    const std::string mapName = test_support::CurrentMapIndex();
     if (!root) {
         state.SkipWithError("cannot reach the demo maps");
         return;
@@ -167,7 +122,7 @@ void BM_HazardFrame(benchmark::State& state) {
     state.counters["explosions"] = crowd->Live(crowd->blasts);
     state.counters["errors"] = static_cast<double>(std::count_if(
         log.Entries().begin(), log.Entries().end(), [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
-    state.SetLabel(std::string(busiest->index) + ", goal < 1 ms");
+    state.SetLabel(mapName + ", goal < 1 ms");
     host.reset();
     std::error_code ec;
     fs::remove_all(dataDir, ec);

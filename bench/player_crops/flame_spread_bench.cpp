@@ -20,6 +20,7 @@
 #include "core/maps/change_map.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
+#include "map_travel.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -65,15 +66,10 @@ struct Garden {
         host->Step();
         diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
         engine::Runtime& rt = host->runtime();
-        const auto* garden = engine::Assets::Get<core::hub::MapObject>("demo_garden");
-        if (!garden || !core::maps::ChangeMap(garden, "grove_garden", core::base::LoadingScreenType::Fade, rt.FindScene("Main"))) {
+        if (!test_support::TravelTo(*host, {"demo_garden", "grove_garden"})) {
             error = "no way into the garden";
             return;
         }
-        for (int i = 0; i < 600 && (core::seams::IsSceneLoading() || rt.FindScene("Loading") ||
-                                    !player::character::PlayerController::Connected());
-             ++i)
-            host->Step();
         host->Steps(10);
         flame = engine::Templates::Get("CropFlame");
         if (!flame || test_support::CurrentMapIndex() != "demo_garden") {

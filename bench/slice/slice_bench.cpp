@@ -1,6 +1,6 @@
 // The playable slice under load, booted the way `sprout --headless` boots it
 // (the real GameHost, the managers' scene and "Main"):
-// - a frame of the demo map that builds the most objects (the grove), with 40
+// - a frame of the demo map that builds the most objects, with 40
 //   enemies (its own, then worms and chickens from their templates) that each
 //   throw a sword at the player whenever their last one is gone; goal under
 //   1 ms;
@@ -38,6 +38,7 @@
 #include "core/maps/player_teleporter_controller.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
+#include "map_travel.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -59,13 +60,6 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr const char* kSliceReplay = "tests/fixtures/replays/slice.txt";
-// The frame is measured on whichever of these builds the most objects; each
-// with a spawner it has.
-struct DemoMap {
-    const char* index;
-    const char* spawner;
-};
-constexpr DemoMap kDemoMaps[] = {{"demo_meadow", "start"}, {"demo_grove", "meadow_grove"}, {"demo_barn", "grove_barn"}};
 constexpr int kEnemies = 40;
 
 // Throws the enemy's tool at the player whenever none of its own is in flight.
@@ -105,39 +99,6 @@ app::HostOptions HeadlessOptions(const std::string& dataDir) {
     return o;
 }
 
-core::maps::MapLoaderController* Loader(engine::Runtime& rt) {
-    engine::Scene* main = rt.FindScene("Main");
-    if (!main) return nullptr;
-    for (GameObject* r : main->roots())
-        if (auto* l = r->GetComponent<core::maps::MapLoaderController>()) return l;
-    return nullptr;
-}
-
-bool Settled(engine::Runtime& rt) {
-    return !core::seams::IsSceneLoading() && !rt.FindScene("Loading") &&
-           player::character::PlayerController::Connected();
-}
-
-int CountTree(const GameObject* go) {
-    int n = 1;
-    for (const GameObject* child : go->children()) n += CountTree(child);
-    return n;
-}
-
-// Changes to the map (no-op when there) and waits for it; false when it did not come.
-bool GoToMap(app::GameHost& host, const DemoMap& to) {
-    engine::Runtime& rt = host.runtime();
-    const std::string index = to.index;
-    if (test_support::CurrentMapIndex() != index) {
-        const auto* map = engine::Assets::Get<core::hub::MapObject>(index);
-        if (!map || !core::maps::ChangeMap(map, to.spawner, core::base::LoadingScreenType::Fade, rt.FindScene("Main")))
-            return false;
-        host.Step();
-    }
-    for (int i = 0; i < 600 && !Settled(rt); ++i) host.Step();
-    return test_support::CurrentMapIndex() == index && Settled(rt);
-}
-
 // The booted game on the busiest map with the crowd in it.
 struct Slice {
     engine::LogCapture log;  // errors are counted: a run that logs them measures a broken game
@@ -154,31 +115,15 @@ struct Slice {
             error = "the game did not boot";
             return;
         }
-        engine::Runtime& rt = host->runtime();
         host->Step();
         diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);  // after the managers set theirs
-        const DemoMap* busiest = nullptr;
-        int most = -1;
-        for (const DemoMap& m : kDemoMaps) {
-            auto* loader = GoToMap(*host, m) ? Loader(rt) : nullptr;
-            GameObject* root = loader ? loader->GetMapRoot() : nullptr;
-            if (root && CountTree(root) > most) {
-                most = CountTree(root);
-                busiest = &m;
-            }
-        }
-        if (!busiest || !GoToMap(*host, *busiest)) {
+        // The frame is measured on whichever of the first maps builds the most objects.
+        GameObject* root = test_support::TravelToBusiest(*host, test_support::kFirstDemoMaps, &mapObjects);
+        if (!root) {
             error = "cannot reach the demo maps";
             return;
         }
-        map = busiest->index;
-        mapObjects = most;
-        auto* loader = Loader(rt);
-        GameObject* root = loader ? loader->GetMapRoot() : nullptr;
-        if (!root || !Settled(rt)) {
-            error = "the map was not built";
-            return;
-        }
+        map = test_support::CurrentMapIndex();
         if (auto* options = ui::options::OptionsManager::Instance()) options->SetGod(1);
         // Hits knock the player about: with the passages' triggers off it
         // cannot be pushed through one into another map mid-run.

@@ -22,6 +22,7 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/scene.h"
 #include "player/character/player_controller.h"
+#include "map_travel.h"
 #include "scene_search.h"
 #include "ui/dialogue/dialogue_popup_controller.h"
 #include "world/npcs/npc_controller.h"
@@ -56,16 +57,11 @@ struct Village {
         }
         host->Step();
         diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
-        const auto* village = engine::Assets::Get<core::hub::MapObject>("demo_village");
         engine::Runtime& rt = host->runtime();
-        if (!village || !core::maps::ChangeMap(village, "meadow_village", core::base::LoadingScreenType::Fade, rt.FindScene("Main"))) {
+        if (!test_support::TravelTo(*host, {"demo_village", "meadow_village"})) {
             error = "no way into the village";
             return;
         }
-        for (int i = 0; i < 600 && (core::seams::IsSceneLoading() || rt.FindScene("Loading") ||
-                                    !player::character::PlayerController::Connected());
-             ++i)
-            host->Step();
         host->Steps(10);
         if (engine::Scene* main = rt.FindScene("Main"))
             for (engine::GameObject* root : main->roots())
