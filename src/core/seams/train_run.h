@@ -9,6 +9,7 @@
 //   TrainRunResults called by the death popup (ui/messages).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/base/seam.h"
 
@@ -21,6 +22,7 @@ class MapObject;
 }  // namespace core::hub
 
 namespace player::progress {
+class EliteObject;
 class TrinketObject;
 }  // namespace player::progress
 
@@ -74,6 +76,11 @@ public:
     virtual void ShowNoFoodDialogue() = 0;
     // The trinket asset behind each roll, for its effect picture; null when unknown.
     virtual const player::progress::TrinketObject* GetTrinket(TrainTrinket which) const = 0;
+    // Elite modifiers for an enemy a car places (boss false) or a boss (boss true);
+    // empty outside a run and in the first loop.
+    virtual std::vector<const player::progress::EliteObject*> GetEliteLoadout(bool boss) = 0;
+    // At most one modifier for an enemy a boss or a channel spawner creates during a run.
+    virtual std::vector<const player::progress::EliteObject*> GetBossSpawnEliteLoadout() = 0;
 };
 
 // The train mode, told every frame in which no player exists outside a scene change.

@@ -165,6 +165,8 @@ struct FakeTrain : core::seams::TrainRules {
     int GetLoop() const override { return loop; }
     void ShowNoFoodDialogue() override { ++noFood; }
     const player::progress::TrinketObject* GetTrinket(core::seams::TrainTrinket) const override { return nullptr; }
+    std::vector<const player::progress::EliteObject*> GetEliteLoadout(bool) override { return {}; }
+    std::vector<const player::progress::EliteObject*> GetBossSpawnEliteLoadout() override { return {}; }
 };
 
 class CombatFixture : public ::testing::Test {
