@@ -1,8 +1,10 @@
 #include "app/host/game_host.h"
 #include "app/host/replay_check.h"
+#include "app/host/window_screen.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +66,8 @@ struct GameHost::Systems : engine::System {
     engine::anim::AnimatorSystem animators;
     std::unique_ptr<engine::physics::PhysicsSystem> physics;
     std::unique_ptr<engine::render::RenderSystem> render;
+    std::unique_ptr<WindowScreen> screen;  // the options' screen settings, windowed only
+    engine::render::WindowBackend* window = nullptr;
     bool windowed = false;
     engine::Runtime* runtime = nullptr;
 
@@ -73,6 +77,8 @@ struct GameHost::Systems : engine::System {
             SDL_Event ev;
             while (SDL_PollEvent(&ev)) {
                 if (ev.type == SDL_QUIT) runtime->quitRequested = true;
+                // Pointers land on the picture as drawn, inside its bars and scale.
+                if (window) window->MapPointerEvent(ev);
                 input.HandleSdlEvent(ev);
             }
         }
@@ -87,6 +93,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
     check_.reset();
+    if (systems_ && systems_->screen) ui::options::ScreenSettings::Plug(nullptr);
     runtime_.reset();  // scenes unload while the systems still exist
     if (systems_) systems_->input.StopRecording();
     systems_.reset();
@@ -176,6 +183,12 @@ bool GameHost::Boot() {
     for (const auto& [frame, path] : options_.screenshots)
         systems_->render->RequestScreenshot(static_cast<std::uint64_t>(frame), path);
     runtime_->AddSystem(systems_->render.get(), engine::SystemOrder::Render);
+    if (systems_->render->IsWindowed()) {
+        systems_->window = static_cast<engine::render::WindowBackend*>(systems_->render->backend());
+        systems_->screen = std::make_unique<WindowScreen>(*systems_->window);
+        systems_->screen->RestoreFromPrefs();
+        ui::options::ScreenSettings::Plug(systems_->screen.get());
+    }
     engine::ui::UiSystem::Install(*runtime_);  // before any scene, so no system joins mid-frame
 
     engine::Templates::Clear();
@@ -227,14 +240,24 @@ int GameHost::Run() {
     }
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    engine::services::ApplicationService& app = systems_->services->Application();
+    int vsyncApplied = -1;
     for (int i = 0; (options_.frames < 0 || i < options_.frames) && !runtime_->quitRequested; ++i) {
         auto now = clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         Advance(dt);
-        // The window presents with vsync; this only keeps a vsync-less display from spinning.
+        // The game may ask for another vertical sync or frame rate (the hardware class does).
+        if (const int vsync = app.VSyncCount(); vsync != vsyncApplied && systems_->window) {
+            systems_->window->SetVSync(vsync > 0);
+            vsyncApplied = vsync;
+        }
+        // With vsync the display paces frames; the cap only keeps a
+        // vsync-less display from spinning, or holds an asked-for rate.
+        const int target = app.TargetFrameRate();
+        const double frame = target > 0 ? 1.0 / std::min(target, 1000) : 1.0 / 240;
         double spent = std::chrono::duration<double>(clock::now() - now).count();
-        if (spent < 1.0 / 240) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 240 - spent));
+        if (spent < frame) std::this_thread::sleep_for(std::chrono::duration<double>(frame - spent));
     }
     return FinishRecording();
 }

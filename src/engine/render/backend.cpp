@@ -693,16 +693,26 @@ WindowBackend::WindowBackend(const BackendSettings& settings) : RenderBackend(Ki
         return;
     }
     videoStarted_ = true;
+    logicalW_ = std::max(1, settings.width);
+    logicalH_ = std::max(1, settings.height);
+    // The largest whole multiple of the picture that fits the display, with
+    // room left for the window's frame.
+    constexpr int kFrameAllowance = 64;
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = LargestWholeScale(logicalW_, logicalH_, usable.w, usable.h - kFrameAllowance);
     Uint32 flags = SDL_WINDOW_SHOWN | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, settings.width), std::max(1, settings.height), flags);
+                               logicalW_ * scale, logicalH_ * scale, flags);
     if (!window_) {
         log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return;
     }
+    SDL_SetWindowMinimumSize(window_, logicalW_, logicalH_);
     Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* r = nullptr;
-    if (settings.accelerated) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (settings.accelerated) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         log::Error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
@@ -710,20 +720,159 @@ WindowBackend::WindowBackend(const BackendSettings& settings) : RenderBackend(Ki
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0) log::Info(std::string("renderer: ") + info.name);
+    target_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalW_, logicalH_);
+    if (target_) {
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+        if (SDL_SetRenderTarget(r, target_) != 0) {
+            SDL_DestroyTexture(target_);
+            target_ = nullptr;
+        }
+    }
+    if (!target_) log::Warning(std::string("the window draws unscaled (no picture texture): ") + SDL_GetError());
     Attach(r);
 }
 
 WindowBackend::~WindowBackend() {
     SDL_Renderer* r = Renderer();
     Detach();
+    if (target_) SDL_DestroyTexture(target_);
     if (r) SDL_DestroyRenderer(r);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowBackend::Present() { SDL_RenderPresent(Renderer()); }
+ScreenFit WindowBackend::Fit() const {
+    // The window's own pixels: with the picture bound as the target, the
+    // renderer's output size would be the picture's.
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (!target_) return FitToWindow(w, h, w, h);
+    return FitToWindow(logicalW_, logicalH_, w, h);
+}
+
+void WindowBackend::MapPointerEvent(SDL_Event& ev) const {
+    if (!target_ || !window_) return;
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetWindowSizeInPixels(window_, &outW, &outH);
+    if (winW <= 0 || winH <= 0 || outW <= 0 || outH <= 0) return;
+    const ScreenFit fit = FitToWindow(logicalW_, logicalH_, outW, outH);
+    // Events come in window units; a high-density window has more pixels.
+    const float px = static_cast<float>(outW) / winW, py = static_cast<float>(outH) / winH;
+    auto toLogical = [&](int& x, int& y) {
+        Vec2 p = WindowToLogical(fit, logicalW_, logicalH_, {x * px, y * py});
+        x = static_cast<int>(p.x);
+        y = static_cast<int>(p.y);
+    };
+    switch (ev.type) {
+        case SDL_MOUSEMOTION:
+            toLogical(ev.motion.x, ev.motion.y);
+            ev.motion.xrel = static_cast<int>(ev.motion.xrel * px / fit.scale);
+            ev.motion.yrel = static_cast<int>(ev.motion.yrel * py / fit.scale);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: toLogical(ev.button.x, ev.button.y); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Fingers are fractions of the window; they become fractions of the picture.
+            Vec2 p = WindowToLogical(fit, logicalW_, logicalH_, {ev.tfinger.x * outW, ev.tfinger.y * outH});
+            ev.tfinger.x = p.x / logicalW_;
+            ev.tfinger.y = p.y / logicalH_;
+            ev.tfinger.dx *= static_cast<float>(outW) / (fit.scale * logicalW_);
+            ev.tfinger.dy *= static_cast<float>(outH) / (fit.scale * logicalH_);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool WindowBackend::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowBackend::SetFullscreen(bool fullscreen) {
+    if (!window_ || fullscreen == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Warning(std::string("cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    if (!fullscreen && chosen_.width > 0) {
+        SDL_SetWindowSize(window_, chosen_.width, chosen_.height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+std::vector<WindowMode> WindowBackend::DisplayModes() const {
+    std::vector<WindowMode> out;
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    const int n = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w <= 0 || m.h <= 0) continue;
+        WindowMode w{m.w, m.h, m.refresh_rate};
+        if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    }
+    return out;
+}
+
+WindowMode WindowBackend::CurrentMode() const {
+    if (chosen_.width > 0) return chosen_;
+    WindowMode m;
+    if (!window_) return m;
+    SDL_DisplayMode d;
+    if (SDL_GetWindowDisplayMode(window_, &d) == 0) m.refreshRate = d.refresh_rate;
+    if (IsFullscreen() && SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &d) == 0) {
+        m.width = d.w;
+        m.height = d.h;
+    } else {
+        SDL_GetWindowSize(window_, &m.width, &m.height);
+    }
+    return m;
+}
+
+void WindowBackend::ApplyMode(const WindowMode& mode, bool fullscreen) {
+    if (!window_ || mode.width <= 0 || mode.height <= 0) return;
+    chosen_ = mode;
+    if (!fullscreen && IsFullscreen()) {
+        SetFullscreen(false);  // takes the chosen size
+        return;
+    }
+    if (fullscreen) {
+        SetFullscreen(true);
+        return;
+    }
+    SDL_SetWindowSize(window_, mode.width, mode.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void WindowBackend::SetVSync(bool on) {
+    if (Renderer()) SDL_RenderSetVSync(Renderer(), on ? 1 : 0);
+}
+
+void WindowBackend::Present() {
+    SDL_Renderer* r = Renderer();
+    if (!target_) {
+        SDL_RenderPresent(r);
+        return;
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    const ScreenFit fit = Fit();
+    const SDL_Rect dst{fit.x, fit.y, fit.width, fit.height};
+    SDL_RenderCopy(r, target_, nullptr, &dst);
+    SDL_RenderPresent(r);
+    // Back to the picture, so reading pixels reads what the game drew.
+    SDL_SetRenderTarget(r, target_);
+}
 
 void WindowBackend::RefreshSize() {
+    if (target_) {
+        width_ = logicalW_;
+        height_ = logicalH_;
+        return;
+    }
     int w = 0, h = 0;
     if (Renderer() && SDL_GetRendererOutputSize(Renderer(), &w, &h) == 0 && w > 0 && h > 0) {
         width_ = w;

@@ -14,6 +14,7 @@
 #include "engine/base/math.h"
 #include "engine/render/font.h"
 #include "engine/render/image.h"
+#include "engine/render/screen_fit.h"
 
 namespace engine::render {
 
@@ -21,7 +22,9 @@ class GlyphAtlas;
 
 struct BackendSettings {
     bool offscreen = true;
-    int width = 640, height = 360;   // offscreen target size, or the window's first size
+    // The picture's size: the offscreen target, or what a window scales up by
+    // whole multiples (it opens at the largest that fits the display).
+    int width = 640, height = 360;
     bool vsync = true;               // window only
     bool accelerated = true;         // window only: ask for a GPU renderer first
     bool resizable = true;           // window only
@@ -136,16 +139,49 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
+// A display mode of the window's screen.
+struct WindowMode {
+    int width = 0, height = 0;
+    int refreshRate = 0;  // Hz; 0 = unknown
+    bool operator==(const WindowMode&) const = default;
+};
+
+// Draws the picture at its logical size into a texture, then presents it in
+// the window scaled by whole multiples with nearest-neighbour filtering and
+// black bars (ScreenFit), so pixel art stays crisp at any window size. Width()
+// and Height() are the logical size; pointer events are mapped to it.
 class WindowBackend final : public RenderBackend {
 public:
     explicit WindowBackend(const BackendSettings& settings);
     ~WindowBackend() override;
     SDL_Window* Window() const { return window_; }
 
+    // Where the picture sits in the window now (in the renderer's pixels).
+    ScreenFit Fit() const;
+    // Mouse and finger positions of `ev` from window to logical coordinates;
+    // other events are left alone.
+    void MapPointerEvent(SDL_Event& ev) const;
+
+    // Desktop full screen (the window covers its display; the picture is
+    // fitted the same way).
+    bool IsFullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    // The display's modes, largest first, without repeats.
+    std::vector<WindowMode> DisplayModes() const;
+    // The mode last chosen, else the window's size at the display's rate.
+    WindowMode CurrentMode() const;
+    // Windowed: the window takes the mode's size (centred). Full screen: the
+    // display's desktop; the mode is kept for when the window comes back.
+    void ApplyMode(const WindowMode& mode, bool fullscreen);
+    void SetVSync(bool on);
+
 private:
     void Present() override;
     void RefreshSize() override;
     SDL_Window* window_ = nullptr;
+    SDL_Texture* target_ = nullptr;  // the logical picture; null: drawn straight into the window
+    int logicalW_ = 0, logicalH_ = 0;
+    WindowMode chosen_{};            // zero until a mode is applied
     bool videoStarted_ = false;
 };
 
