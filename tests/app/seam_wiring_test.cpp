@@ -35,7 +35,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "TrainRunResults",      // train/run
     "AchievementReporter",  // platform/achievements
     "InterfaceVisibility",  // diagnostics/debug_menu
-    "TouchScreen",          // platform/device
 };
 
 // True when some registered component type implements the object seam.

@@ -12,6 +12,7 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
+#include "input/swipe/clicked.h"
 
 namespace engine {
 class GameObject;
@@ -28,7 +29,7 @@ struct Inventory;
 
 namespace ui::pause {
 
-class ItemDisplayController : public engine::Component {
+class ItemDisplayController : public engine::Component, public input::swipe::Clicked {
     SPROUT_COMPONENT(ItemDisplayController)
 public:
     engine::Event<int> ClickEvt;
@@ -55,7 +56,7 @@ public:
     void Refresh();
     void Select(bool on);
     void Rotate(bool right);
-    void OnClickExternal() { ClickEvt.Invoke(index_); }
+    void OnClickExternal() override { ClickEvt.Invoke(index_); }
 
     const player::progress::ItemObject* ItemObject() const { return itemObject_; }
     int Index() const { return index_; }

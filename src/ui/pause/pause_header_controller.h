@@ -11,6 +11,7 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
+#include "input/swipe/clicked.h"
 
 namespace engine::ui {
 class Button;
@@ -20,7 +21,7 @@ class Text;
 
 namespace ui::pause {
 
-class PauseHeaderController : public engine::Component {
+class PauseHeaderController : public engine::Component, public input::swipe::Clicked {
     SPROUT_COMPONENT(PauseHeaderController)
 public:
     engine::Event<int> ButtonClickEvent;
@@ -39,7 +40,7 @@ public:
     void Enable();
     void Disable();
     void ClickButton() { ButtonClickEvent.Invoke(index); }
-    void OnClickExternal() { ClickButton(); }
+    void OnClickExternal() override { ClickButton(); }
 
     static void Describe(engine::TypeBuilder<PauseHeaderController>& t);
 };
