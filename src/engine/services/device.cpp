@@ -30,6 +30,7 @@ void LocalDevice::Refresh() {
         // These two need no initialisation.
         if (int cpus = SDL_GetCPUCount(); cpus > 0) facts_.processorCount = cpus;
         if (int ram = SDL_GetSystemRAM(); ram > 0) facts_.systemMemoryMB = ram;
+        if (SDL_WasInit(SDL_INIT_EVENTS) && SDL_GetNumTouchDevices() > 0) facts_.touchScreen = true;
         if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumVideoDisplays() > 0) {
             SDL_DisplayMode mode;
             if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {

@@ -17,6 +17,7 @@ struct DeviceFacts {
     float dpi = 96;
     Rect safeArea;  // pixels; an empty rectangle means the whole screen
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    bool touchScreen = false;  // a touch screen is attached
     std::string model = "Desktop";
     int processorFrequencyMHz = 0;  // 0: unknown
     int processorCount = 4;

@@ -93,6 +93,11 @@ GameObject* EventSystem::RaycastTop(Vec2 p) const {
     return ui ? ui->RaycastTop(p) : nullptr;
 }
 
+void EventSystem::CancelClicks() {
+    mouse_.eligibleForClick = false;
+    for (Pointer& p : fingers_) p.eligibleForClick = false;
+}
+
 GameObject* EventSystem::ObjectUnderPointer() const { return RaycastTop(primaryPosition_); }
 
 PointerEventData EventSystem::EventFor(const Pointer& p) const {

@@ -60,6 +60,8 @@ public:
     bool PointerPressedThisFrame() const { return primaryPressed_; }
     bool PointerReleasedThisFrame() const { return primaryReleased_; }
     bool PointerHeld() const { return primaryHeld_; }
+    // Presses held now end without a click (a drag took them over).
+    void CancelClicks();
     // The topmost pointer target under the primary pointer (null: none).
     GameObject* ObjectUnderPointer() const;
     bool IsPointerOverGameObject() const { return ObjectUnderPointer() != nullptr; }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/input/input_system.h"
 #include "engine/object/game_object.h"
+#include "engine/services/services.h"
 #include "engine/touch/touch_control.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "input/devices/device_manager.h"
 
@@ -19,11 +22,34 @@ void TouchControls::Awake() {
     engine::touch::SetActionSetSource(&GameActions);
     // Now, so the pictures are hooked up before the player sets them on its first frame.
     Register();
+    UpdateDrawing();
 }
 
 void TouchControls::Update() {
     // Started on its own, the scene may come up before the managers' scene.
     if (!registered_) Register();
+    UpdateDrawing();
+}
+
+void TouchControls::UpdateDrawing() {
+    if (!touched_) {
+        if (const auto* in = engine::input::InputSystem::Current()) {
+            const engine::input::Touches& touches = in->GetTouches();
+            for (int slot = 0; slot < engine::input::Touches::kMaxFingers && !touched_; ++slot) {
+                const engine::input::Finger f = touches.Get(slot);
+                touched_ = f.down || f.ended;  // a tap may come and go within one frame
+            }
+        }
+    }
+    bool touchScreen = false;
+    if (auto* services = engine::services::Services::Current()) touchScreen = services->Device().Facts().touchScreen;
+    const bool drawn = touchScreen || touched_;
+    if (drawn == drawn_) return;
+    drawn_ = drawn;
+    // A group's alpha hides the drawing and nothing else.
+    engine::ui::CanvasGroup* group = GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = gameObject()->AddComponent<engine::ui::CanvasGroup>();
+    group->SetAlpha(drawn ? 1.0f : 0.0f);
 }
 
 void TouchControls::Register() {

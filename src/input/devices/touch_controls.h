@@ -6,6 +6,10 @@
 // and interact buttons, and points the touch controls at the game's action
 // set. When destroyed (its scene unloads) it leaves the device manager.
 //
+// On a device without a touch screen the controls are not drawn until a
+// finger first touches the screen (a keyboard player on a desktop never sees
+// a stick they cannot use). Drawing only: they stay active, count and work.
+//
 //   {"type": "TouchControls", "attackPicture": "./Use/Icon", "interactPicture": "./Interact/Icon"}
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
@@ -23,6 +27,8 @@ public:
     engine::Ref<engine::ui::Image> interactPicture;  // the interact button's picture
 
     bool IsRegistered() const { return registered_; }
+    // False while the controls are kept from being drawn.
+    bool IsDrawn() const { return drawn_; }
 
     void Awake() override;
     void Update() override;
@@ -34,7 +40,10 @@ public:
 
 private:
     void Register();
+    void UpdateDrawing();
     bool registered_ = false;
+    bool drawn_ = true;
+    bool touched_ = false;  // a finger has touched the screen this run
 };
 
 }  // namespace input::devices

@@ -57,6 +57,7 @@ void Swipe::OnPointerDown(const engine::ui::PointerEventData& e) {
 void Swipe::OnPointerUp(const engine::ui::PointerEventData& e) {
     if (!isDownHandler) return;
     isDownHandler = false;
+    flinging_ = true;
     releasePosition_ = e.position;
     OnRelease();
 }
@@ -77,9 +78,32 @@ std::pair<float, float> Swipe::XRange() const {
 
 std::pair<float, float> Swipe::YRange() const { return {0.0f, std::max(ContentSize().y - ViewportSize().y, 0.0f)}; }
 
+bool Swipe::InSubtree(const engine::GameObject* go) const {
+    for (; go; go = go->parent())
+        if (go == gameObject()) return true;
+    return false;
+}
+
+void Swipe::CatchSubtreePress() {
+    // A press on a button inside the list goes to that button, not here; the
+    // list still follows it.
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    if (!events) return;
+    if (!isDownHandler && events->PointerPressedThisFrame() && InSubtree(events->ObjectUnderPointer())) {
+        engine::ui::PointerEventData e;
+        e.position = events->PointerPosition();
+        OnPointerDown(e);
+    } else if (isDownHandler && !events->PointerHeld()) {
+        engine::ui::PointerEventData e;
+        e.position = events->PointerPosition();
+        OnPointerUp(e);
+    }
+}
+
 void Swipe::Update() {
     engine::ui::RectTransform* c = content.Get();
     if (!c) return;
+    CatchSubtreePress();
     const float dt = engine::Time::unscaledDeltaTime();
     if (isDownHandler) {
         const engine::Vec2 p = PointerPosition();
@@ -95,6 +119,9 @@ void Swipe::Update() {
 }
 
 void Swipe::ReleasedFrame(float dt) {
+    // At rest the content is left to whoever else moves it (arrow keys, a
+    // slide to the chosen slot); only a fling of our own springs back.
+    if (!flinging_) return;
     engine::ui::RectTransform* c = content.Get();
     const engine::Vec2 v = Brake({currentPowerPointer.x, currentPowerPointer.y}, dt, speedBrake);
     currentPowerPointer = {v.x, v.y, 0};
@@ -104,6 +131,9 @@ void Swipe::ReleasedFrame(float dt) {
     pos.x = SpringBack(pos.x, xLow, xHigh, dt, speedReturnBound);
     pos.y = SpringBack(pos.y, yLow, yHigh, dt, speedReturnBound);
     c->SetAnchoredPosition(pos);
+    constexpr float kRest = 0.01f;  // pixels per frame, and pixels from a bound
+    const bool inside = pos.x >= xLow - kRest && pos.x <= xHigh + kRest && pos.y >= yLow - kRest && pos.y <= yHigh + kRest;
+    if (inside && v.x * v.x + v.y * v.y < kRest * kRest) flinging_ = false;
 }
 
 void Swipe::LateUpdate() {

@@ -3,7 +3,8 @@
 // `content` (finger or mouse). While pressed the content follows the pointer
 // (on one axis, or both) and the last step becomes the fling velocity; once
 // released the velocity decays by `speedBrake` per second, the content keeps
-// moving by it, and springs back inside its bounds at `speedReturnBound`.
+// moving by it, and springs back inside its bounds at `speedReturnBound`;
+// at rest it leaves the content to whoever else moves it.
 // All on unscaled time, so it works in a paused menu.
 #include <utility>
 
@@ -62,7 +63,10 @@ protected:
     std::pair<float, float> YRange() const;
     engine::Vec2 ContentSize() const;
     engine::Vec2 ViewportSize() const;
+    bool InSubtree(const engine::GameObject* go) const;
+    void CatchSubtreePress();
     engine::Vec2 releasePosition_;  // screen pixels of the last release
+    bool flinging_ = false;         // from a release until the content rests inside its range
 };
 
 }  // namespace input::swipe

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/object/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "input/swipe/clicked.h"
 
@@ -15,7 +17,10 @@ void SwipeButton::OnPress() {
 }
 
 void SwipeButton::OnDragStep(engine::Vec2 step) {
-    if (step.x * step.x + step.y * step.y > detectSqrMove) isMoved = true;
+    if (isMoved || step.x * step.x + step.y * step.y <= detectSqrMove) return;
+    isMoved = true;
+    // A drag is not a click, neither for a button inside the list.
+    if (engine::ui::EventSystem* events = engine::ui::EventSystem::Current()) events->CancelClicks();
 }
 
 void SwipeButton::OnRelease() {
@@ -23,7 +28,16 @@ void SwipeButton::OnRelease() {
     engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
     if (!events) return;
     // Where the press ended: a lifted finger is no longer under the event system's pointer.
-    if (Clicked* c = ClickedInParents(events->RaycastTop(releasePosition_))) c->OnClickExternal();
+    engine::GameObject* hit = events->RaycastTop(releasePosition_);
+    Clicked* c = ClickedInParents(hit);
+    if (!c) return;
+    // A button from the hit up to the element clicks it by itself.
+    const engine::GameObject* element = dynamic_cast<engine::Component*>(c)->gameObject();
+    for (const engine::GameObject* go = hit; go; go = go->parent()) {
+        if (const auto* button = go->GetComponent<engine::ui::Button>(); button && button->enabled()) return;
+        if (go == element) break;
+    }
+    c->OnClickExternal();
 }
 
 std::pair<float, float> SwipeButton::XRange() const { return {std::min(-ContentSize().x, 0.0f), 0.0f}; }

@@ -152,6 +152,20 @@ TEST_F(SwipeButtonList, SmallStepsClickButALargerOneDrags) {
     EXPECT_NEAR(content->AnchoredPosition().x, -380, 0.01f);
 }
 
+TEST_F(SwipeButtonList, AButtonInsideTheListStillDragsItAndClicksOnlyOnce) {
+    GameObject* item = items[1]->gameObject();
+    auto* button = item->AddComponent<engine::ui::Button>();
+    button->onClick.AddListener([this] { items[1]->OnClickExternal(); });
+    Frame();
+    Drag(true, {0, -20}, {0, 10}, 4);  // a drag that starts on the button
+    EXPECT_GT(content->AnchoredPosition().y, 30);
+    EXPECT_EQ(items[1]->clicks, 0);
+    content->SetAnchoredPosition({0, 0});
+    swipe->currentPowerPointer = {};
+    Drag(false, {0, 0}, {0, 1}, 1);  // a tap: the button's click, not a second one
+    EXPECT_EQ(items[1]->clicks, 1);
+}
+
 // A row of three headers and the highlight that slides under them.
 struct MenuRow : UiFixture {
     SwipeMenuCursor* cursor = nullptr;
