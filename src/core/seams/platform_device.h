@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by platform/device (device adaptation, not built yet).
+// Seams provided by platform/device (device adaptation).
 //   TouchScreen  implemented by MobileEnvironment; called by the touch
 //                controls' sizing (input/devices), which falls back to the
 //                platform's device facts without it.
