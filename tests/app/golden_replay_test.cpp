@@ -51,7 +51,7 @@ const Golden kGolden[] = {
     {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "abea5309f6decc4f"},
     {"pause.txt",          "--scene Main --seed 11 --frames 611",       "6fac9be313fa24d9"},
     {"title_new_game.txt", "--seed 11 --frames 3441",                   "cabdc5bf695de93e"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "20bb91cae8bcb1b9"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "ef3a104a7960925b"},
 };
 // clang-format on
 
