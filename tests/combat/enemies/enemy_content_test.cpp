@@ -21,7 +21,8 @@ protected:
 TEST_F(ContentFixture, TemplatesLoadCleanly) {
     engine::LogCapture log;
     for (const char* name : {"EnemyWorm", "EnemyChicken", "EnemySnail", "EnemySlime", "EnemyMutatedHam", "EnemyMutatedBean",
-                             "EnemyLollipop", "EnemyFish", "EnemyBunny"}) {
+                             "EnemyLollipop", "EnemyFish", "EnemyBunny", "EnemySheep", "EnemyIRS", "EnemyGhost", "EnemyDonut",
+                             "EnemyCupcake"}) {
         EnemyBase* e = Spawn(name, {});
         ASSERT_NE(e, nullptr) << name;
         EXPECT_TRUE(e->gameObject()->CompareTag("Enemy"));
