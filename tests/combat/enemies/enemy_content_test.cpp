@@ -1,28 +1,17 @@
 // The demo world's regular enemies, built from their templates.
-#include "../life/combat_fixture.h"
 #include "combat/enemies/worm_enemy_controller.h"
-#include "expect_logged_errors.h"
+#include "roster_fixture.h"
 
 namespace combat::enemies::test {
 using namespace combat::life;
 using namespace combat::life::test;
 namespace {
 
-class ContentFixture : public CombatFixture {
-protected:
-    EnemyBase* Spawn(const char* name, engine::Vec2 at) {
-        const engine::Template* t = engine::Templates::Get(name);
-        EXPECT_NE(t, nullptr) << name;
-        engine::GameObject* go = t ? engine::Instantiate(t, engine::Vec3{at.x, at.y, 0}) : nullptr;
-        return go ? go->GetComponent<EnemyBase>() : nullptr;
-    }
-};
+using ContentFixture = RosterFixture;
 
 TEST_F(ContentFixture, TemplatesLoadCleanly) {
     engine::LogCapture log;
-    for (const char* name : {"EnemyWorm", "EnemyChicken", "EnemySnail", "EnemySlime", "EnemyMutatedHam", "EnemyMutatedBean",
-                             "EnemyLollipop", "EnemyFish", "EnemyBunny", "EnemySheep", "EnemyIRS", "EnemyGhost", "EnemyDonut",
-                             "EnemyCupcake"}) {
+    for (const char* name : {"EnemyWorm", "EnemyChicken"}) {
         EnemyBase* e = Spawn(name, {});
         ASSERT_NE(e, nullptr) << name;
         EXPECT_TRUE(e->gameObject()->CompareTag("Enemy"));

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../life/combat_fixture.h"
 #include "combat/enemies/bunny_enemy_controller.h"
 #include "combat/enemies/cupcake_enemy_controller.h"
 #include "combat/enemies/donut_display_sprinkle_controller.h"
@@ -12,39 +11,16 @@
 #include "combat/enemies/sheep_enemy_controller.h"
 #include "combat/enemies/snail_enemy_controller.h"
 #include "engine/physics/colliders.h"
-#include "engine/tween/tween_system.h"
 #include "player/progress/elite_object.h"
+#include "roster_fixture.h"
 
 namespace combat::enemies::test {
 using namespace combat::life;
 using namespace combat::life::test;
 namespace {
 
-class RosterFixture : public CombatFixture {
+class RosterTest : public RosterFixture {
 protected:
-    void SetUp() override {
-        CombatFixture::SetUp();
-        tweens = std::make_unique<engine::tween::TweenSystem>();
-        rt->AddSystem(tweens.get(), engine::SystemOrder::Tweens);
-    }
-    void TearDown() override {
-        CombatFixture::TearDown();
-        tweens.reset();
-    }
-    std::unique_ptr<engine::tween::TweenSystem> tweens;
-    template <class T = EnemyBase>
-    T* Spawn(const char* name, engine::Vec2 at) {
-        const engine::Template* t = engine::Templates::Get(name);
-        EXPECT_NE(t, nullptr) << name;
-        engine::GameObject* go = t ? engine::Instantiate(t, engine::Vec3{at.x, at.y, 0}) : nullptr;
-        return go ? go->GetComponent<T>() : nullptr;
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (engine::GameObject* g : main->roots())
-            if (g->name() == name && !g->IsDestroying()) ++n;
-        return n;
-    }
     engine::GameObject* Wall(engine::Vec2 at, engine::Vec2 size) {
         auto* go = engine::GameObject::Create("Wall");
         go->SetLayer(10);
@@ -60,7 +36,7 @@ struct Kind {
     std::vector<const char*> methods;
 };
 
-TEST_F(RosterFixture, EachKindRotatesItsAttacksAndDiesIntoLoot) {
+TEST_F(RosterTest, EachKindRotatesItsAttacksAndDiesIntoLoot) {
     const Kind kinds[] = {
         {"EnemyWorm", {"AttackChase"}},       {"EnemyChicken", {"AttackWander"}},  {"EnemySnail", {"AttackWander"}},
         {"EnemySlime", {"AttackChase"}},      {"EnemySheep", {"AttackWool"}},      {"EnemyMutatedHam", {"AttackChase"}},
@@ -77,6 +53,8 @@ TEST_F(RosterFixture, EachKindRotatesItsAttacksAndDiesIntoLoot) {
             ASSERT_EQ(e->attacks[i].OnAttack.Bound().size(), 1u) << kind.name;
             EXPECT_EQ(e->attacks[i].OnAttack.Bound()[0].method, kind.methods[i]) << kind.name;
         }
+        EXPECT_TRUE(e->gameObject()->CompareTag("Enemy")) << kind.name;
+        EXPECT_NE(e->GetAnimator(), nullptr) << kind.name;
         EXPECT_NE(e->lootTableObject, nullptr) << kind.name;
         ASSERT_NE(e->deathParticlesPrefab, nullptr) << kind.name;
         EXPECT_NE(e->GetPortraitSprite(), nullptr) << kind.name;
@@ -92,7 +70,7 @@ TEST_F(RosterFixture, EachKindRotatesItsAttacksAndDiesIntoLoot) {
     }
 }
 
-TEST_F(RosterFixture, AChaseWithACooldownMovesOnlyOnItsFrames) {
+TEST_F(RosterTest, AChaseWithACooldownMovesOnlyOnItsFrames) {
     Player({0, 0});
     // The bean's chase has a cooldown; the lollipop's is 0, so it follows every frame.
     auto* bean = Spawn<WalkerEnemyBase>("EnemyMutatedBean", {-6.5f, 0});
@@ -110,7 +88,7 @@ TEST_F(RosterFixture, AChaseWithACooldownMovesOnlyOnItsFrames) {
     EXPECT_LT(beanFrames, frames / 10) << "one frame per 0.4 s cooldown";
 }
 
-TEST_F(RosterFixture, ADonutWithThreeAmmoReloadsThenFiresThreeShots) {
+TEST_F(RosterTest, ADonutWithThreeAmmoReloadsThenFiresThreeShots) {
     Player({0, -6});
     auto* donut = Spawn<DonutEnemyController>("EnemyDonut", {0, 0});
     ASSERT_EQ(donut->ammo, 3);
@@ -133,7 +111,7 @@ TEST_F(RosterFixture, ADonutWithThreeAmmoReloadsThenFiresThreeShots) {
     EXPECT_NEAR(donut->displaySprinkles[1]->transform().LocalEulerAngles().z, 180, 0.01f);
 }
 
-TEST_F(RosterFixture, AnEmptySpriteListPicksNothingAndSaysSoOnce) {
+TEST_F(RosterTest, AnEmptySpriteListPicksNothingAndSaysSoOnce) {
     engine::LogCapture log;
     auto* go = engine::GameObject::Create("Sprinkle");
     auto* sprite = engine::GameObject::Create("Display", go)->AddComponent<engine::render::SpriteRenderer>();
@@ -145,10 +123,10 @@ TEST_F(RosterFixture, AnEmptySpriteListPicksNothingAndSaysSoOnce) {
     int warnings = 0;
     for (const engine::LogEntry& e : log.Entries())
         if (e.text.find("sprinkleSprites is empty") != std::string::npos) ++warnings;
-    EXPECT_LE(warnings, 1);
+    EXPECT_EQ(warnings, 1) << "told once, not on every pick";
 }
 
-TEST_F(RosterFixture, SheepRingsAlternateStraightAndDiagonal) {
+TEST_F(RosterTest, SheepRingsAlternateStraightAndDiagonal) {
     Player({0, -6});
     auto* sheep = Spawn<SheepEnemyController>("EnemySheep", {0, 0});
     Step();
@@ -171,7 +149,7 @@ TEST_F(RosterFixture, SheepRingsAlternateStraightAndDiagonal) {
     for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(angles[i], expected[i], 0.01f) << i;
 }
 
-TEST_F(RosterFixture, AGhostHitFadesUntouchableAndComesBackOnADiagonalFromThePlayer) {
+TEST_F(RosterTest, AGhostHitFadesUntouchableAndComesBackOnADiagonalFromThePlayer) {
     TestPlayer* p = Player({0, 0});
     auto* ghost = Spawn<GhostEnemyController>("EnemyGhost", {6, 0});
     Step();
@@ -189,7 +167,7 @@ TEST_F(RosterFixture, AGhostHitFadesUntouchableAndComesBackOnADiagonalFromThePla
     EXPECT_NEAR(std::fabs(offset.x), std::fabs(offset.y), 0.2f) << "a diagonal";
 }
 
-TEST_F(RosterFixture, ACupcakeIsGoneOnceItsCherryIsOwned) {
+TEST_F(RosterTest, ACupcakeIsGoneOnceItsCherryIsOwned) {
     Player({0, 0});
     auto* first = Spawn<CupcakeEnemyController>("EnemyCupcake", {4, 0});
     ASSERT_NE(first->cherryItemObject, nullptr);
@@ -210,7 +188,7 @@ TEST_F(RosterFixture, ACupcakeIsGoneOnceItsCherryIsOwned) {
     EXPECT_FALSE(rotten->lostCherryObject->activeSelf());
 }
 
-TEST_F(RosterFixture, ASnailIgnoresThePlayerButTurnsAtWalls) {
+TEST_F(RosterTest, ASnailIgnoresThePlayerButTurnsAtWalls) {
     Player({1.5f, 0});
     auto* snail = Spawn<SnailEnemyController>("EnemySnail", {0, 0});
     ASSERT_TRUE(snail->goRight);
@@ -222,7 +200,7 @@ TEST_F(RosterFixture, ASnailIgnoresThePlayerButTurnsAtWalls) {
     EXPECT_TRUE(snail->GetSpriteRenderer()->flipX);
 }
 
-TEST_F(RosterFixture, AnIRSMemberStandsStillUntilItsChannelIsCalledAndCallsOutWhenItFalls) {
+TEST_F(RosterTest, AnIRSMemberStandsStillUntilItsChannelIsCalledAndCallsOutWhenItFalls) {
     Player({0, 0});
     auto* irs = Spawn<IRSEnemyController>("EnemyIRS", {4, 0});
     int fallen = 0;
@@ -236,7 +214,7 @@ TEST_F(RosterFixture, AnIRSMemberStandsStillUntilItsChannelIsCalledAndCallsOutWh
     EXPECT_EQ(fallen, 1);
 }
 
-TEST_F(RosterFixture, ABunnyMovesOnlyInHops) {
+TEST_F(RosterTest, ABunnyMovesOnlyInHops) {
     Player({0, 0});
     auto* bunny = Spawn<BunnyEnemyController>("EnemyBunny", {4, 0});
     int guard = 0;
@@ -253,7 +231,7 @@ TEST_F(RosterFixture, ABunnyMovesOnlyInHops) {
     EXPECT_LT(bunny->transform().Position().x, 4);
 }
 
-TEST_F(RosterFixture, ASlimeBurstsIntoGoopOnTouch) {
+TEST_F(RosterTest, ASlimeBurstsIntoGoopOnTouch) {
     Player({0, 0});
     Spawn("EnemySlime", {1.5f, 0});
     Seconds(2.0f);
@@ -261,7 +239,7 @@ TEST_F(RosterFixture, ASlimeBurstsIntoGoopOnTouch) {
     EXPECT_EQ(Count("SludgePool"), 1);
 }
 
-TEST_F(RosterFixture, ElitesStackOnTheRoster) {
+TEST_F(RosterTest, ElitesStackOnTheRoster) {
     Player({0, 0});
     const auto* giant = engine::Assets::Get<player::progress::EliteObject>("elite_giant");
     const auto* tank = engine::Assets::Get<player::progress::EliteObject>("elite_tank");
