@@ -43,16 +43,16 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "0447ad87e81b40aa"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "c96988a9c1b4ef6e"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "dd148bb4ecc2680e"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "343900d828b61434"},
     {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "d7065f12ccc38944"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "74e03dd6c31549ca"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "94f034dd4bccea44"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "5f686320e9d3ccc5"},
     {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
-    {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "126771c1c5431714"},
+    {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
 };
 // clang-format on
 

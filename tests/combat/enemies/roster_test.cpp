@@ -175,6 +175,8 @@ TEST_F(RosterTest, ACupcakeIsGoneOnceItsCherryIsOwned) {
     EXPECT_FALSE(first->gameObject()->IsDestroying());
     EXPECT_TRUE(first->lostCherryObject->activeSelf());
     EXPECT_FALSE(first->rottenCherryObject->activeSelf());
+    first->Die();
+    EXPECT_EQ(Count("CupcakeCherry"), 1) << "it drops the lost cherry";
     progress->InventoryAddItem(first->cherryItemObject);
     auto* second = Spawn<CupcakeEnemyController>("EnemyCupcake", {4, 0});
     Step();
