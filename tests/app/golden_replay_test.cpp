@@ -43,15 +43,16 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "308f9087296213aa"},
-    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "e1b3d18fa4e97f11"},
-    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "f70cabc5e31ebb57"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "e3fa668429fa6d7c"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "dbfe98bc8d8cbddf"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "abea5309f6decc4f"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "6fac9be313fa24d9"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "cabdc5bf695de93e"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "ef3a104a7960925b"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "c96988a9c1b4ef6e"},
+    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
+    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
+    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "343900d828b61434"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "94f034dd4bccea44"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "5f686320e9d3ccc5"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
 };
 // clang-format on
 
