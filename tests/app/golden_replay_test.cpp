@@ -43,14 +43,14 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "6cadc8615f84b2c2"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2699",       "6be907a87dc110d5"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "c6878e8a49c9611b"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3219",       "5479898bb9c41ac7"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "897897073e90f271"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 725",       "28f8973989f9fb2b"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "eaeea2df267dff30"},
     {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
 };
 // clang-format on
