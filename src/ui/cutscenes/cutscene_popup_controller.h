@@ -13,7 +13,7 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
-#include "ui/cutscenes/cutscene.h"
+#include "player/progress/cutscene.h"
 
 namespace engine {
 class Template;
@@ -28,6 +28,9 @@ class EnemyBase;
 }  // namespace combat::life
 
 namespace ui::cutscenes {
+
+using player::progress::Cutscene;
+using player::progress::FrameEffect;
 
 class CutscenePopupController : public core::popups::PopupBase {
     SPROUT_COMPONENT(CutscenePopupController)

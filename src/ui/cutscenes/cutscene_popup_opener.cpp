@@ -7,7 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/template.h"
 #include "ui/cutscenes/boss_popup_controller.h"
-#include "ui/cutscenes/cutscene.h"
+#include "player/progress/cutscene.h"
 #include "ui/cutscenes/cutscene_popup_controller.h"
 #include "ui/cutscenes/get_item_popup_controller.h"
 

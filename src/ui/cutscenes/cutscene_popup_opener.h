@@ -10,9 +10,13 @@
 #include "engine/object/component.h"
 #include "engine/object/field_traits.h"
 
+namespace player::progress {
+class Cutscene;
+}  // namespace player::progress
+
 namespace ui::cutscenes {
 
-class Cutscene;
+using player::progress::Cutscene;
 
 class CutscenePopupOpener : public engine::Component, public core::seams::CutscenePopups {
     SPROUT_COMPONENT(CutscenePopupOpener)

@@ -28,7 +28,7 @@
 #include "player/progress/trinket_object.h"
 #include "scene_search.h"
 #include "ui/cutscenes/boss_popup_controller.h"
-#include "ui/cutscenes/cutscene.h"
+#include "player/progress/cutscene.h"
 #include "ui/cutscenes/cutscene_popup_controller.h"
 #include "ui/cutscenes/cutscene_popup_opener.h"
 #include "ui/cutscenes/get_item_popup_controller.h"

@@ -1,6 +1,6 @@
-#include "ui/cutscenes/cutscene.h"
+#include "player/progress/cutscene.h"
 
-namespace ui::cutscenes {
+namespace player::progress {
 
 SPROUT_REGISTER_ASSET(Cutscene, engine::Asset)
 SPROUT_REGISTER_RECORD(Cutscene::Frame)
@@ -14,4 +14,4 @@ const Cutscene* Cutscene::Find(std::string_view index) {
     return engine::Assets::Get<Cutscene>(index);
 }
 
-}  // namespace ui::cutscenes
+}  // namespace player::progress

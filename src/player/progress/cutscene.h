@@ -1,6 +1,7 @@
 #pragma once
-// Cutscene: a short picture story shown by the cutscene popup, one asset per
-// story under data/assets/Database/Cutscenes/:
+// Cutscene: a short picture story shown by the cutscene popup (ui/cutscenes),
+// one asset per story under data/assets/Database/Cutscenes/. It sits with the
+// other data assets so that every program that loads the game's data knows it:
 //   {"type": "Cutscene", "Index": "cutscene_stag_intro", "Audio": "event:/...",
 //    "Frames": [{"Background": "cutscenes/forest", "BackgroundEffect": "SlideLeft",
 //                "Foreground": "cutscenes/stag", "ForegroundEffect": "Grow",
@@ -16,19 +17,19 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/asset.h"
 
-namespace ui::cutscenes {
+namespace player::progress {
 
 // How a picture moves while its frame is shown.
 enum class FrameEffect : std::uint8_t { None, SlideRight, SlideLeft, SlideUp, SlideDown, Grow, Shrink, Fried };
 
-}  // namespace ui::cutscenes
+}  // namespace player::progress
 
 template <>
-struct engine::EnumNames<ui::cutscenes::FrameEffect> {
+struct engine::EnumNames<player::progress::FrameEffect> {
     static constexpr std::array names{"None", "SlideRight", "SlideLeft", "SlideUp", "SlideDown", "Grow", "Shrink", "Fried"};
 };
 
-namespace ui::cutscenes {
+namespace player::progress {
 
 class Cutscene : public engine::Asset {
     SPROUT_ASSET(Cutscene)
@@ -63,4 +64,4 @@ public:
     }
 };
 
-}  // namespace ui::cutscenes
+}  // namespace player::progress
