@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "booted_game.h"
 #include "combat/life/enemy_base.h"
 #include "core/base/seam.h"
 #include "core/hub/game_manager.h"
+#include "core/maps/change_scene.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/ui_cutscenes.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/object/game_object.h"
@@ -27,6 +30,7 @@
 #include "player/progress/item_object.h"
 #include "player/progress/trinket_object.h"
 #include "scene_search.h"
+#include "temp_dir.h"
 #include "ui/cutscenes/boss_popup_controller.h"
 #include "player/progress/cutscene.h"
 #include "ui/cutscenes/cutscene_popup_controller.h"
@@ -130,6 +134,22 @@ TEST_F(StoryPopups, ThreeFramesRunSevenAndAHalfSecondsOfRealTimeWhileGameTimeSta
     EXPECT_EQ(gm->GetCurrentPopup(), nullptr) << "no boss, no card";
     game.Step(2);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(StoryPopups, TheStoryHoldsStillWhileASceneLoads) {
+    ASSERT_TRUE(core::base::Seam<core::seams::CutscenePopups>::Get()->OpenCutscene(nullptr, "cutscene_stag_intro"));
+    auto* popup = Current<CutscenePopupController>();
+    ASSERT_NE(popup, nullptr);
+    game.Step(30);
+    const float left = popup->frameTimer;
+    ASSERT_TRUE(core::maps::ChangeScene("Main", popup->gameObject()->scene()));
+    int held = 0;
+    for (; held < 20 && core::seams::IsSceneLoading(); ++held) {
+        game.Step();
+        if (!gm->GetCurrentPopup()) break;  // Main unloaded with the popup in it
+        EXPECT_EQ(popup->frameTimer, left);
+    }
+    EXPECT_GT(held, 5);
 }
 
 TEST_F(StoryPopups, EachEffectMovesItsPictureFromItsStartPose) {
@@ -269,7 +289,7 @@ TEST_F(StoryPopups, TheGetItemCardShowsAnItemOrATrinketAndWaitsBeforeItCloses) {
     struct Case {
         const char* name;
         bool trinket;
-        bool jingle;     // with its jingle, or without one (then the 3 s wait alone)
+        bool jingle;  // with its jingle, or without one (then the 3 s wait alone)
     };
     const Case cases[] = {{"item", false, true}, {"trinket", true, true}, {"item, no jingle", false, false}};
     for (const Case& c : cases) {
@@ -286,12 +306,10 @@ TEST_F(StoryPopups, TheGetItemCardShowsAnItemOrATrinketAndWaitsBeforeItCloses) {
         auto* popup = Current<GetItemPopupController>();
         ASSERT_NE(popup, nullptr) << "the player character opens the card through the seam";
         if (!c.jingle) popup->openAudio.Event.clear();
-        const auto& words = engine::i18n::Localization::Main();
         EXPECT_EQ(popup->nameText.Get()->text(), engine::i18n::ToUpper(c.trinket ? trinket->GetName() : item->GetName()));
         EXPECT_EQ(popup->descriptionText.Get()->text(), c.trinket ? trinket->GetDescription() : item->GetDescription());
         EXPECT_EQ(popup->woahText.Get()->text(),
                   engine::i18n::Localization::Main().Translate(c.trinket ? popup->woahTrinketTerm : popup->woahItemTerm));
-        (void)words;
         EXPECT_EQ(popup->itemImage.Get()->gameObject()->activeSelf(), !c.trinket);
         EXPECT_EQ(popup->trinketImage.Get()->gameObject()->activeSelf(), c.trinket);
         EXPECT_FALSE(popup->okButtonObject.Get()->activeSelf());
@@ -348,26 +366,25 @@ TEST_F(StoryPopups, BadStoryDataIsToldOnceAndEndsAtOnceLeavingTheBossItsCard) {
         game.Step();
     }
 
-    // A missing picture is an error of the data, named when it loads; the
-    // story still plays with that layer hidden.
-    const Cutscene* broken = nullptr;
+    // A missing picture is an error of the data, named when the game loads
+    // it; the story still plays with that layer hidden.
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.File("Database/Cutscenes"));
+    ASSERT_TRUE(engine::files::WriteAtomic(dir.File("Database/Cutscenes/test_missing_sprite.json"), R"({
+        "type": "Cutscene", "Index": "test_missing_sprite",
+        "Frames": [{"Background": "cutscenes/missing_picture", "Foreground": "cutscenes/stag"}]})"));
     {
         test_support::ExpectLoggedErrors expect("cutscenes/missing_picture");
-        broken = AddCutscene("test_missing_sprite", json::parse(R"([
-            {"Background": "cutscenes/missing_picture", "Foreground": "cutscenes/stag"}])"));
-        EXPECT_GE(expect.count(), 1u);
+        EXPECT_EQ(engine::Assets::LoadAll(dir.Path()), 1);
+        EXPECT_EQ(expect.count(), 1u);
     }
-    if (broken) {
-        ASSERT_TRUE(CutscenePopupOpener::OpenCutscenePopup(nullptr, broken, nullptr));
-        auto* popup = Current<CutscenePopupController>();
-        game.Step();
-        EXPECT_FALSE(popup->backgroundImage.Get()->enabled());
-        EXPECT_TRUE(popup->foregroundImage.Get()->enabled());
-        StepsUntilGone(popup, 3 * kFps);
-    } else {
-        EXPECT_TRUE(CutscenePopupOpener::OpenCutscenePopup(nullptr, Cutscene::Find("test_missing_sprite"), nullptr));
-        game.Step();
-    }
+    ASSERT_TRUE(core::base::Seam<core::seams::CutscenePopups>::Get()->OpenCutscene(nullptr, "test_missing_sprite"));
+    auto* popup = Current<CutscenePopupController>();
+    ASSERT_NE(popup, nullptr);
+    game.Step();
+    EXPECT_FALSE(popup->backgroundImage.Get()->enabled());
+    EXPECT_TRUE(popup->foregroundImage.Get()->enabled());
+    EXPECT_EQ(StepsUntilGone(popup, 3 * kFps), 149);
     EXPECT_EQ(gm->GetCurrentPopup(), nullptr);
 }
 
