@@ -43,14 +43,14 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "c96988a9c1b4ef6e"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2699",       "6be907a87dc110d5"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "343900d828b61434"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "94f034dd4bccea44"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "5f686320e9d3ccc5"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3219",       "5479898bb9c41ac7"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "897897073e90f271"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 725",       "28f8973989f9fb2b"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "eaeea2df267dff30"},
     {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
     {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
 };

@@ -96,6 +96,12 @@ private:
             Hold({});
             return;
         }
+        // A new item's card holds the game until a button is pressed after its jingle.
+        if (core::hub::GameManager::Instance()->GetCurrentPopup()) {
+            Hold({});
+            if (frame_ % 10 == 0) Tap(Key::Z);
+            return;
+        }
         const Vec2 at = player->transform().Position().xy();
         switch (stage_) {
         case Stage::Chest:

@@ -153,7 +153,7 @@ void EnemyBase::Update() {
             cutsceneDisplayed = true;
             core::seams::CutscenePopups* popups = core::base::Seam<core::seams::CutscenePopups>::Get();
             if (!core::seams::InTrain()) {
-                if (popups) popups->OpenCutscene(cutscenePopupPrefab, cutscene);
+                if (popups) popups->OpenBossCutscene(cutscenePopupPrefab, cutscene, this);
             } else if (bossPopupPrefab && popups) {
                 popups->OpenBoss(bossPopupPrefab, this, GetName(), GetDescription(), portraitSprite);
             }

@@ -239,6 +239,9 @@ TEST_F(DialogueFixture, ClosingHandsOutDocumentKeysHealAndItemInThatOrder) {
     EXPECT_EQ(progress->GetInventoryKeys(), keys + 2);
     EXPECT_EQ(player->GetCurrentHealth(), player->GetMaxHealth());
     EXPECT_TRUE(progress->InventoryContainsItem(documents.item));
+    auto* game = core::hub::GameManager::Instance();
+    ASSERT_NE(game->GetCurrentPopup(), nullptr) << "the new item shows its card";
+    game->LosePopup();
 
     // The same dialogue again: a unique item already held is skipped, the rest repeats.
     d.RewardDocumentObject = nullptr;
