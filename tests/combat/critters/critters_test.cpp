@@ -32,7 +32,7 @@ protected:
         map.AssetName = "test_village";
         map.hostileIdentifier = "test_village_peaceful";
         game->SetCurrentMapObject(&map);
-        core::base::Seam<core::seams::GameCamera>::Connect(&camera);
+        core::base::Seam<core::seams::GameCamera>::Connect(&focusCamera);
     }
     void TearDown() override {
         core::base::Seam<core::seams::GameCamera>::Connect(nullptr);
@@ -51,7 +51,7 @@ protected:
     bool Saved(const char* key) { return store->GetData(key, false, false); }
 
     core::hub::MapObject map;
-    FocusCamera camera;
+    FocusCamera focusCamera;
 };
 
 TEST_F(HumanFixture, HumansFleeTogetherOnceAndTheMapRemembersIt) {
@@ -64,7 +64,7 @@ TEST_F(HumanFixture, HumansFleeTogetherOnceAndTheMapRemembersIt) {
     Step(5);
     EXPECT_TRUE(a->ready && b->ready);
     EXPECT_FALSE(a->running || b->running) << "the player is out of sight";
-    EXPECT_EQ(camera.GetSecondaryFocus(), door->gameObject()) << "the camera leans to the way out";
+    EXPECT_EQ(focusCamera.GetSecondaryFocus(), door->gameObject()) << "the camera leans to the way out";
 
     p->transform().SetPosition({-2, 0, 0});
     Step(2);
@@ -74,7 +74,7 @@ TEST_F(HumanFixture, HumansFleeTogetherOnceAndTheMapRemembersIt) {
 
     Seconds(4);
     EXPECT_EQ(Count("Human"), 0) << "both reached the doorway and faded away";
-    EXPECT_EQ(camera.GetSecondaryFocus(), nullptr);
+    EXPECT_EQ(focusCamera.GetSecondaryFocus(), nullptr);
 
     // The next visit: nobody there.
     HumanController* again = Human({0, 0}, door);
