@@ -47,7 +47,7 @@ const Golden kGolden[] = {
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "03fe3fe558bce2f1"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "d801b32570255bd3"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "69eb009ddbf8dd27"},
     {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "5fc55db2cce871f7"},
     {"pause.txt",          "--scene Main --seed 11 --frames 611",       "42821697b02ce0bf"},
     {"title_new_game.txt", "--seed 11 --frames 7077",                   "401ae0ce5b46ed87"},

@@ -1,10 +1,13 @@
 // The companions: the train's armed drone and the cloud that comes with its hat.
+#include "booted_game.h"
 #include "combat/critters/armed_drone_controller.h"
 #include "combat/critters/cloudy_controller.h"
 #include "core/base/seam.h"
 #include "critter_fixture.h"
 #include "engine/render/sprite_renderer.h"
+#include "player/character/player_controller.h"
 #include "player/progress/hat_item_object.h"
+#include "scene_search.h"
 
 namespace combat::critters::test {
 using combat::life::test::TestPlayer;
@@ -131,6 +134,41 @@ TEST_F(CloudyFixture, FaceFollowsThePlayersStateAndSquashesOnChange) {
         }
         Step(100);  // the squash settles
     }
+}
+
+}  // namespace
+}  // namespace combat::critters::test
+
+namespace combat::critters::test {
+namespace {
+
+// The real player template brings both companions.
+TEST(CompanionsInTheGame, ThePlayerSpawnsItsCloudAndNamesItsDrone) {
+    test_support::BootedGame game("Main");
+    ASSERT_TRUE(game.Booted());
+    game.Step(30);
+    auto* player = player::character::PlayerController::Connected();
+    ASSERT_NE(player, nullptr);
+    const engine::Template* drone = engine::Templates::Get("ArmedDrone");
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(player->armedDronePrefab, drone);
+    engine::GameObject* made = engine::Instantiate(drone, player->transform().Position());
+    EXPECT_NE(core::base::FindOn<core::seams::PlayerCompanion>(made), nullptr);
+
+    engine::GameObject* cloud = test_support::FindNamed(game.runtime(), "Cloudy");
+    ASSERT_NE(cloud, nullptr);
+    auto* cloudy = cloud->GetComponent<CloudyController>();
+    engine::GameObject* display = cloudy->dynamicSpriteController->gameObject();
+    EXPECT_FALSE(display->activeSelf());
+    auto* progress = player::progress::PlayerManager::Instance();
+    player::progress::Inventory* hats = progress->GetInventory(player::progress::PlayerManager::kHatInventory);
+    hats->Add(cloudy->requiredHatItemObject);
+    hats->Equip(cloudy->requiredHatItemObject);
+    game.Step(2);
+    EXPECT_TRUE(display->activeSelf()) << "the cloud hat brings the cloud";
+    game.Step(240);
+    const float distance = (cloud->transform().Position().xy() - player->transform().Position().xy()).Length();
+    EXPECT_LT(distance, cloudy->distanceToMove + 0.5f) << "it keeps up with the player";
 }
 
 }  // namespace
