@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/critters/critter_motion.h"
 #include "combat/hazards/hazard_hits.h"
 #include "core/seams/core_maps.h"
 #include "engine/object/game_object.h"
@@ -59,9 +60,7 @@ void ArmedDroneController::Update() {
     const engine::Vec2 velocity = body ? body->velocity() : engine::Vec2{};
     if (auto* feedback = dynamicSpriteController.Get()) {
         engine::Transform& picture = feedback->transform();
-        const engine::Vec3 local = picture.LocalPosition();
-        picture.SetLocalPosition(
-            {local.x, verticalOffset + floatAmp * std::sin(static_cast<float>(engine::Time::time()) * floatFreq), local.z});
+        FloatPicture(picture, verticalOffset, floatAmp, floatFreq);
         const float tilt = pivotMaxSpeed > 0 ? std::clamp(velocity.x / pivotMaxSpeed, -1.0f, 1.0f) : 0.0f;
         picture.SetLocalEulerAngles({0, 0, -tilt * pivotAmount});
     }

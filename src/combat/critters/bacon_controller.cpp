@@ -1,5 +1,6 @@
 #include "combat/critters/bacon_controller.h"
 
+#include "combat/critters/critter_motion.h"
 #include "engine/physics/collision.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/time/random.h"
@@ -10,13 +11,9 @@ SPROUT_REGISTER_COMPONENT(BaconController, life::LifeBase)
 
 void BaconController::Awake() {
     LifeBase::Awake();
-    engine::Random& r = engine::Random::Shared();
-    const float x = r.RangeFloat(-1, 1);
-    const float y = r.RangeFloat(-1, 1);
-    const engine::Vec2 v{x, y};
-    const float length = v.Length();
-    input = length < 0.00001f ? engine::Vec3{1, 0, 0} : engine::Vec3{x / length, y / length, 0};
-    speedMod = r.RangeFloat(0.5f, 1);
+    const engine::Vec2 direction = RandomUnitDirection({1, 0});
+    input = {direction.x, direction.y, 0};
+    speedMod = engine::Random::Shared().RangeFloat(0.5f, 1);
 }
 
 void BaconController::Update() {

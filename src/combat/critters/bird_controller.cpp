@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/critters/critter_motion.h"
 #include "combat/critters/critter_view.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/state_hash.h"
@@ -49,11 +50,7 @@ void BirdController::Update() {
     const float dt = engine::Time::deltaTime();
     if (!flying) {
         if (walkTimer <= 0) {
-            engine::Random& r = engine::Random::Shared();
-            const float x = r.RangeFloat(-1, 1);
-            const float y = r.RangeFloat(-1, 1);
-            const float length = std::sqrt(x * x + y * y);
-            direction = length < 0.00001f ? engine::Vec2{} : engine::Vec2{x / length, y / length};
+            direction = RandomUnitDirection({});
             if (body) body->AddForce(direction * walkForce, engine::physics::ForceMode2D::Impulse);
             ResetWalkTimer();
         } else {

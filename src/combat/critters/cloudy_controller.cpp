@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/critters/critter_motion.h"
 #include "combat/hazards/hazard_hits.h"
 #include "combat/life/life_base.h"
 #include "engine/object/game_object.h"
@@ -61,10 +62,7 @@ void CloudyController::Update() {
 
     const float dt = engine::Time::deltaTime();
     if (display && show) {
-        engine::Transform& picture = display->transform();
-        const engine::Vec3 local = picture.LocalPosition();
-        const float y = verticalOffset + floatAmp * std::sin(static_cast<float>(engine::Time::time()) * floatFreq);
-        picture.SetLocalPosition({local.x, y, local.z});
+        FloatPicture(display->transform(), verticalOffset, floatAmp, floatFreq);
         if (auto* renderer = display->GetComponent<engine::render::SpriteRenderer>()) {
             const engine::render::Sprite* face = SpriteFor(*player);
             if (renderer->sprite != face) {
