@@ -43,15 +43,15 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2699",       "6be907a87dc110d5"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2698",       "bea5f26952db4780"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3219",       "5479898bb9c41ac7"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "897897073e90f271"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 725",       "28f8973989f9fb2b"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "eaeea2df267dff30"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "03fe3fe558bce2f1"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "69eb009ddbf8dd27"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "5fc55db2cce871f7"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "42821697b02ce0bf"},
+    {"title_new_game.txt", "--seed 11 --frames 7077",                   "401ae0ce5b46ed87"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "ad51be0b62b8e8bd"},
     {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
 };
 // clang-format on

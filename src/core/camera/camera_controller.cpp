@@ -123,10 +123,15 @@ void CameraController::LateUpdate() {
             currentOffsetPosition.z += (0 - currentOffsetPosition.z) * k;
         }
         Vec2 centre = at + currentOffsetPosition.xy();
+        logicalCentre_ = centre;
         if (keepInsideMap && haveBounds_)
-            if (const auto* cam = GetComponent<engine::render::Camera>())
+            if (const auto* cam = GetComponent<engine::render::Camera>()) {
+                logicalCentre_ = KeepInside(centre, cam->LogicalViewHalfSize(), mapBounds_);
                 centre = KeepInside(centre, {cam->ViewHalfWidth(), cam->ViewHalfHeight()}, mapBounds_);
+            }
         position = {centre.x, centre.y, depth};
+    } else {
+        logicalCentre_ = position.xy();
     }
 
     // Train rumble.
@@ -161,6 +166,13 @@ void CameraController::LateUpdate() {
     }
     t.SetPosition({position.x + lastShake_.x, position.y + lastShake_.y, depth});
     t.SetLocalEulerAngles({0, 0, lastAngle_});
+}
+
+bool CameraController::GetLogicalView(engine::Rect& out) const {
+    const auto* cam = GetComponent<engine::render::Camera>();
+    if (!cam) return false;
+    out = cam->LogicalViewBounds(logicalCentre_);
+    return true;
 }
 
 }  // namespace core::camera

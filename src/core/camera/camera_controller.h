@@ -58,6 +58,7 @@ public:
     void RotShake(float amount) override;
     void SetSecondaryFocus(engine::GameObject* focus) override { secondaryFocusObject = focus; }
     engine::GameObject* GetSecondaryFocus() const override { return secondaryFocusObject.Get(); }
+    bool GetLogicalView(engine::Rect& out) const override;
 
     float ClampToMaxOffset(float value) const;
     // The lead target before clamping: `input` made unit length (zero when
@@ -81,6 +82,9 @@ private:
     engine::Rect mapBounds_{};
     engine::Vec2 lastShake_{};
     float lastAngle_ = 0;
+    // The followed centre kept inside the map for a view at the logical
+    // resolution, before shakes (what the simulation calls the view).
+    engine::Vec2 logicalCentre_{};
 };
 
 }  // namespace core::camera

@@ -3,6 +3,7 @@
 //   GameCamera  implemented by CameraController; called by GameManager's
 //               forwarding (CameraShake, CameraRotShake, the secondary focus).
 #include "core/base/seam.h"
+#include "engine/base/math.h"
 
 namespace engine {
 class GameObject;
@@ -20,6 +21,9 @@ public:
     // A second point of interest the camera leans towards; null for none.
     virtual void SetSecondaryFocus(engine::GameObject* focus) = 0;
     virtual engine::GameObject* GetSecondaryFocus() const = 0;
+    // What game rules count as on screen: the unshaken view at the fixed
+    // logical resolution, the same in every window. False when unknown.
+    virtual bool GetLogicalView(engine::Rect& /*out*/) const { return false; }
 };
 
 }  // namespace core::seams

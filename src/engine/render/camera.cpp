@@ -70,6 +70,18 @@ Rect Camera::ViewBounds() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vec2 Camera::LogicalViewHalfSize() const {
+    const float half = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    return {half * static_cast<float>(kLogicalWidth) / static_cast<float>(kLogicalHeight), half};
+}
+
+Rect Camera::LogicalViewBounds(Vec2 centre) const {
+    const Vec2 half = LogicalViewHalfSize();
+    return {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y};
+}
+
+Rect Camera::LogicalViewBounds() const { return LogicalViewBounds(transform().Position().xy()); }
+
 bool Camera::Sees(const Rect& b) const {
     Affine2D m = WorldToScreenMatrix();
     Vec2 c[4] = {m.Apply({b.x, b.y}), m.Apply({b.x + b.width, b.y}), m.Apply({b.x + b.width, b.y + b.height}),

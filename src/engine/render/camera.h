@@ -37,6 +37,16 @@ public:
     // World rectangle seen (the bounding box when the camera is turned).
     Rect ViewBounds() const;
 
+    // The fixed logical resolution the simulation reasons in: what counts as
+    // "on screen" for game rules, whatever the window's size or shape.
+    static constexpr int kLogicalWidth = 640, kLogicalHeight = 360;
+    // Half the view at the logical resolution (world units).
+    Vec2 LogicalViewHalfSize() const;
+    // The unturned world rectangle of that view centred on `centre`.
+    Rect LogicalViewBounds(Vec2 centre) const;
+    // ... centred on this camera.
+    Rect LogicalViewBounds() const;
+
     // Screen points are target pixels from the top-left corner, y down.
     Affine2D WorldToScreenMatrix() const;
     Vec2 WorldToScreenPoint(Vec2 world) const;

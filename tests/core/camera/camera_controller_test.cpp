@@ -261,6 +261,29 @@ TEST_F(GameCamera, FollowsThePlayerWithItsLeadAndKeepsInsideTheBarn) {
     ASSERT_NE(dark, nullptr);
     EXPECT_NEAR(dark->transform().Position().x, camera->transform().Position().x, 1e-4f);
     EXPECT_NEAR(dark->transform().Position().y, camera->transform().Position().y, 1e-4f);
+
+    // What the game calls on screen: the view at the logical resolution, kept
+    // inside the map the same way, unshaken, and the same in any window.
+    player->transform().SetPosition({1, -16, player->transform().Position().z});
+    game.Step(120);
+    engine::Rect logical;
+    ASSERT_TRUE(camera->GetLogicalView(logical));
+    const engine::Vec2 half = cam->LogicalViewHalfSize();
+    EXPECT_NEAR(half.x / half.y, 640.0f / 360.0f, 1e-5f);
+    EXPECT_NEAR(logical.x, 0, 1e-3f) << "stops at the map's left edge";
+    EXPECT_NEAR(logical.width, 2 * half.x, 1e-4f);
+    options->SetScreenshake(1);
+    for (engine::Vec2 size : {engine::Vec2{1920, 400}, engine::Vec2{300, 900}}) {
+        engine::render::Camera::SetTargetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        camera->Shake(1);
+        game.Step();
+        engine::Rect other;
+        ASSERT_TRUE(camera->GetLogicalView(other));
+        EXPECT_NEAR(other.x, logical.x, 1e-3f) << size.x << "x" << size.y;
+        EXPECT_NEAR(other.y, logical.y, 0.05f) << "only the slow lead moves it";
+        EXPECT_NEAR(other.width, logical.width, 1e-4f);
+    }
+    engine::render::Camera::SetTargetSize(640, 360);
 }
 
 }  // namespace
