@@ -1,6 +1,6 @@
 // The channel spawner: its dice, the box that must be free, the one object it
 // keeps alive, and the kill channel.
-#include "../hazards/hazard_fixture.h"
+#include "boss_fixture.h"
 #include "combat/bosses/channel_spawner_controller.h"
 #include "engine/time/random.h"
 
@@ -20,16 +20,16 @@ struct CountingTrain : FakeTrain {
     }
 };
 
-class ChannelSpawnerTest : public hazards::test::HazardFixture {
+class ChannelSpawnerTest : public BossFixture {
 protected:
     void SetUp() override {
-        HazardFixture::SetUp();
-        engine::Templates::Add("TestSpawnEnemy", nlohmann::json::parse(R"({"name": "TestSpawnEnemy", "tag": "Enemy",
+        BossFixture::SetUp();
+        Add(R"({"name": "TestSpawnEnemy", "tag": "Enemy",
             "components": [{"type": "Rigidbody2D", "bodyType": "Dynamic"},
                            {"type": "CircleCollider2D", "radius": 0.3},
-                           {"type": "EnemyBase", "health": 4}]})"));
-        engine::Templates::Add("TestSpawnProp", nlohmann::json::parse(R"({"name": "TestSpawnProp"})"));
-        engine::Templates::Add("TestSpawnEffect", nlohmann::json::parse(R"({"name": "TestSpawnEffect"})"));
+                           {"type": "EnemyBase", "health": 4}]})");
+        Add(R"({"name": "TestSpawnProp"})");
+        Add(R"({"name": "TestSpawnEffect"})");
     }
 
     ChannelSpawnerController* Spawner(const char* prefab, int percentage, engine::Vec2 at = {},
@@ -48,17 +48,6 @@ protected:
         go->SetActive(true);
         Step();  // subscribes
         return s;
-    }
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (engine::GameObject* g : main->roots()) {
-            if (g->name() == name) ++n;
-            for (engine::GameObject* c : g->children()) {
-                if (c->name() == name) ++n;
-                for (engine::GameObject* cc : c->children()) n += cc->name() == name;
-            }
-        }
-        return n;
     }
     void Call(const char* channel) { game->CallChannel(channel); }
 };
