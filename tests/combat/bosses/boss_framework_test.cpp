@@ -3,6 +3,7 @@
 #include "combat/bosses/boss_explosion_controller.h"
 #include "combat/bosses/boss_spawner_controller.h"
 #include "combat/bosses/fist_hand_controller.h"
+#include "combat/bosses/jerry_spawner_controller.h"
 #include "combat/bosses/pull_hand_controller.h"
 #include "player/crops/plant_controller.h"
 
@@ -172,6 +173,40 @@ TEST_F(BossSpawnerTest, TheBurstGrowsItsRaysInTurnAndBrightensUntilTheBlast) {
     EXPECT_EQ(Count("TestLoot"), 1);
     Seconds(burst->fadeTime + 0.1f);
     EXPECT_EQ(Count("BossExplosion"), 0);
+}
+
+TEST_F(BossSpawnerTest, JerryComesUntilBeatenThenOnlyItsRewardWhileItCanBeHad) {
+    Player({0, 0});
+    auto visit = [&] {
+        engine::GameObject* go = Make("JerrySpawner", {4, 0});
+        auto* spawner = go->GetComponent<JerrySpawnerController>();
+        spawner->itemRewardPrefab = engine::Templates::Get("TestReward");
+        spawner->itemRewardObject = engine::Assets::Get<player::progress::ItemObject>("key_cherry");
+        Step(2);
+        return spawner;
+    };
+    JerrySpawnerController* spawner = visit();
+    ASSERT_TRUE(spawner->jerrySpawned);
+    engine::GameObject* jerry = spawner->jerryObject.Get();
+    ASSERT_NE(jerry, nullptr);
+    EXPECT_EQ(jerry->parent(), spawner->gameObject()->parent()) << "a sibling of the spawner";
+    EXPECT_EQ(Count("TestReward"), 0);
+    engine::GameObject::Destroy(jerry);
+    Step(2);
+    EXPECT_TRUE(SaveFlag(JerrySpawnerController::GetJerryKilledIdentifier()));
+    EXPECT_EQ(Count("JerrySpawner"), 0);
+    EXPECT_EQ(Count("TestReward"), 0) << "its loot was its own drop";
+
+    Leave();
+    Player({0, 0});
+    visit();
+    EXPECT_EQ(Count("EnemyMutatedHam"), 0);
+    EXPECT_EQ(Count("TestReward"), 1);
+    Leave();
+    Player({0, 0});
+    engine::Assets::Get<player::progress::ItemObject>("key_cherry")->Pickup();
+    visit();
+    EXPECT_EQ(Count("TestReward"), 0) << "already owned";
 }
 
 // --- hands ------------------------------------------------------------------
