@@ -43,15 +43,16 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "6cadc8615f84b2c2"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "0447ad87e81b40aa"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "c6878e8a49c9611b"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "dd148bb4ecc2680e"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "56bae6639f39f280"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "d7065f12ccc38944"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "74e03dd6c31549ca"},
     {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2911",      "ae067bf73f2e0aa6"},
 };
 // clang-format on
 
