@@ -28,7 +28,7 @@
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/asset.h"
-#include "key_bot.h"
+#include "garden_route.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
@@ -70,9 +70,9 @@ bool HoldsCrown() {
     return progress && crown && progress->InventoryContainsItem(crown);
 }
 
-class BossBot : test_support::KeyBot {
+class BossBot : test_support::GardenRouteBot {
 public:
-    explicit BossBot(app::GameHost& host) : KeyBot(0.1f), host_(host) {}
+    explicit BossBot(app::GameHost& host) : GardenRouteBot(0.1f), host_(host) {}
 
     bool Step() {
         Decide();
@@ -94,25 +94,10 @@ private:
         const std::string map = test_support::CurrentMapIndex();
         if (std::getenv("BOSS_BOT_TRACE") && frame_ % std::atoi(std::getenv("BOSS_BOT_TRACE")) == 0)
             std::printf("frame %d %s (%.2f, %.2f) hp %d\n", frame_, map.c_str(), at.x, at.y, player->CurrentHealth());
-        if (map == "demo_meadow") {
-            // Up above the chests on the start's row, then across to the north doorway.
-            const Vec2 door = Target("meadow_grove");
-            if (std::abs(at.x - door.x) > 0.2f && at.y < door.y - 2.5f) GoTo(at, {at.x, door.y - 2});
-            else if (std::abs(at.x - door.x) > 0.2f) GoTo(at, {door.x, at.y});
-            else GoTo(at, {door.x, door.y + 1});
-            return;
-        }
-        if (map == "demo_grove") {
-            // Along the bottom, up the east side, into the upper doorway.
-            const Vec2 door = Target("grove_garden");
-            if (at.y < door.y - 0.2f && at.x < door.x - 1.2f) GoTo(at, {door.x - 1, at.y});
-            else if (at.y < door.y - 0.2f) GoTo(at, {door.x - 1, door.y});
-            else GoTo(at, {door.x + 1, door.y});
-            return;
-        }
+        if (WalkToGarden(host_.runtime(), map, at)) return;
         if (map == "demo_garden") {
             // North of the melon spot and south of the chest, then up into the sty's bunker.
-            const Vec2 door = Target("garden_pig");
+            const Vec2 door = Where(host_.runtime(), "garden_pig");
             if (at.x < 1.4f) GoTo(at, {1.5f, at.y});
             else if (at.y < -4.6f && std::abs(at.x - door.x) > 0.2f) GoTo(at, {at.x, -4.5f});
             else if (std::abs(at.x - door.x) > 0.2f) GoTo(at, {door.x, -4.5f});
@@ -169,11 +154,6 @@ private:
         }
     }
 
-    Vec2 Target(std::string_view name) {
-        GameObject* g = FindNamed(host_.runtime(), name);
-        return g ? g->transform().Position().xy() : Vec2{};
-    }
-
     app::GameHost& host_;
     int frame_ = 0, waited_ = 0, beat_ = 0;
 };
@@ -208,14 +188,9 @@ TEST(BossReplay, BeatsThePigAndTakesItsCrown) {
     engine::LogCapture log;
     test_support::TempDir dir;
     app::HostOptions o;
-    std::string error;
-    const std::vector<std::string> args = {"--headless", "--state", "--replay", kReplay};
-    ASSERT_TRUE(app::ParseOptions(args, o, error)) << error;
-    ASSERT_TRUE(app::ApplyReplayHeader(args, o, error)) << error;
+    const std::string error = test_support::ReplayRunOptions(kReplay, dir.Path(), o);
+    ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(o.saveText, kSave) << "the replay starts from its save";
-    o.printState = true;
-    o.gameData = "data";
-    o.dataDir = dir.Path();
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());
     host.Run();
