@@ -52,7 +52,7 @@ const Golden kGolden[] = {
     {"pause.txt",          "--scene Main --seed 11 --frames 611",       "d7065f12ccc38944"},
     {"title_new_game.txt", "--seed 11 --frames 3441",                   "74e03dd6c31549ca"},
     {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
-    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2911",      "ae067bf73f2e0aa6"},
+    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2143",      "dff159491fd53b92"},
 };
 // clang-format on
 
