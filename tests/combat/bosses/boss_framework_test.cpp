@@ -104,18 +104,23 @@ TEST_F(BossSpawnerTest, WithoutSaveDeathTheBossReturnsYetItsRewardsWereGiven) {
     EXPECT_EQ(Count("TestReward"), 0);
 }
 
-TEST_F(BossSpawnerTest, WaitsForThePlayerAndForEveryBlockingObject) {
+TEST_F(BossSpawnerTest, WaitsForThePlayerAndForEveryBlockingObjectThenMovesThePlayer) {
     engine::GameObject* blocker = engine::GameObject::Create("Blocker");
     BossSpawnerController* spawner = Spawner(true, blocker);
     Step(5);
     EXPECT_FALSE(spawner->bossSpawned) << "no player yet";
-    Player({0, 0});
+    spawner->relocatePlayer = true;
+    spawner->relocatedPlayerPosition = {2, -5};
+    TestPlayer* p = Player({0, 0});
     Step(30);
     EXPECT_FALSE(spawner->bossSpawned) << "blocked";
+    EXPECT_EQ(p->transform().Position().x, 0) << "the player stays until the boss comes";
     engine::GameObject::Destroy(blocker);
     Step(2);
     EXPECT_TRUE(spawner->bossSpawned);
     EXPECT_NE(Boss(), nullptr);
+    EXPECT_NEAR(p->transform().Position().x, 2, 0.05f) << "stepped to where the fight wants it";
+    EXPECT_NEAR(p->transform().Position().y, -5, 0.05f);
 }
 
 TEST_F(BossSpawnerTest, AFakeOutDeathHandsBackAndTheSpawnerWaitsForTheRealEnd) {
