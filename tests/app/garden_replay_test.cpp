@@ -36,7 +36,8 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/crops/bomb_crop_controller.h"
-#include "key_bot.h"
+#include "garden_route.h"
+#include "run_header.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 
@@ -100,9 +101,9 @@ const std::vector<Task> kGarden = {
     Walk({20.5f, -5.0f}, false, 10),
 };
 
-class GardenBot : test_support::KeyBot {
+class GardenBot : test_support::GardenRouteBot {
 public:
-    explicit GardenBot(app::GameHost& host) : KeyBot(0.1f), host_(host) {}
+    explicit GardenBot(app::GameHost& host) : GardenRouteBot(0.1f), host_(host) {}
 
     bool Step() {
         Decide();
@@ -128,21 +129,7 @@ private:
         if (std::getenv("GARDEN_BOT_TRACE") && frame_ % std::atoi(std::getenv("GARDEN_BOT_TRACE")) == 0)
             std::printf("frame %d %s (%.2f, %.2f) task %zu phase %d hp %d\n", frame_, map.c_str(), at.x, at.y, next_,
                         static_cast<int>(phase_), player->CurrentHealth());
-        if (map == "demo_meadow") {
-            // Up first, above the chests on the start's row, then across to the north doorway.
-            const Vec2 door = Target("meadow_grove");
-            if (std::abs(at.x - door.x) > 0.2f && at.y < door.y - 2.5f) GoTo(at, {at.x, door.y - 2});
-            else Travel(at, door, 1);
-            return;
-        }
-        if (map == "demo_grove") {
-            // Along the bottom, up the east side, into the upper doorway.
-            const Vec2 door = Target("grove_garden");
-            if (at.y < door.y - 0.2f && at.x < door.x - 1.2f) GoTo(at, {door.x - 1, at.y});
-            else if (at.y < door.y - 0.2f) GoTo(at, {door.x - 1, door.y});
-            else GoTo(at, {door.x + 1, door.y});
-            return;
-        }
+        if (WalkToGarden(host_.runtime(), map, at)) return;
         if (map != "demo_garden") {
             Hold({});
             return;
@@ -206,16 +193,6 @@ private:
         if (!bomb && Flag(kDoorKey)) phase_ = Phase::Retreat;
     }
 
-    void Travel(Vec2 at, Vec2 door, float below) {
-        if (std::abs(at.x - door.x) > 0.2f) GoTo(at, {door.x, at.y});
-        else GoTo(at, {door.x, door.y + below});
-    }
-
-    Vec2 Target(std::string_view name) {
-        GameObject* g = FindNamed(host_.runtime(), name);
-        return g ? g->transform().Position().xy() : Vec2{};
-    }
-
     app::GameHost& host_;
     size_t next_ = 0;
     Phase phase_ = Phase::Via;
@@ -269,14 +246,9 @@ TEST(GardenReplay, GrowsTheCropsAndSolvesTheGarden) {
     engine::LogCapture log;
     test_support::TempDir dir;
     app::HostOptions o;
-    std::string error;
-    const std::vector<std::string> args = {"--headless", "--state", "--replay", kReplay};
-    ASSERT_TRUE(app::ParseOptions(args, o, error)) << error;
-    ASSERT_TRUE(app::ApplyReplayHeader(args, o, error)) << error;
+    const std::string error = test_support::ReplayRunOptions(kReplay, dir.Path(), o);
+    ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(o.saveText, kSave) << "the replay starts from its save";
-    o.printState = true;
-    o.gameData = "data";
-    o.dataDir = dir.Path();
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());
     host.Run();

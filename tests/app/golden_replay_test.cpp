@@ -43,16 +43,17 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2698",       "bea5f26952db4780"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "0447ad87e81b40aa"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "03fe3fe558bce2f1"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "69eb009ddbf8dd27"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "5fc55db2cce871f7"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "42821697b02ce0bf"},
-    {"title_new_game.txt", "--seed 11 --frames 7077",                   "401ae0ce5b46ed87"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "ad51be0b62b8e8bd"},
+    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "dd148bb4ecc2680e"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "56bae6639f39f280"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "d7065f12ccc38944"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "74e03dd6c31549ca"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
     {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
+    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2143",      "dff159491fd53b92"},
 };
 // clang-format on
 

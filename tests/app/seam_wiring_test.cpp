@@ -25,8 +25,6 @@ namespace {
 
 // Seams whose provider is not built yet, with the module that will provide them.
 const std::set<std::string_view> kNotBuiltYet = {
-    "BossExplosion",        // combat/bosses
-    "PullHand",             // combat/bosses
     "TrainMode",            // train/run
     "TrainRules",           // train/run
     "TrainPresence",        // train/run

@@ -18,3 +18,25 @@ inline bool InsertRunHeader(const std::string& path, const std::string& lines) {
 }
 
 }  // namespace test_support
+
+#include <vector>
+
+#include "app/host/options.h"
+#include "app/host/replay_header.h"
+
+namespace test_support {
+
+// The options `sprout --headless --state --replay PATH` runs a committed
+// replay with (its header applied), in the data folder `dataDir`; an error
+// text when the command line or the header is refused.
+inline std::string ReplayRunOptions(const std::string& path, const std::string& dataDir, app::HostOptions& o) {
+    std::string error;
+    const std::vector<std::string> args = {"--headless", "--state", "--replay", path};
+    if (!app::ParseOptions(args, o, error) || !app::ApplyReplayHeader(args, o, error)) return error.empty() ? "refused" : error;
+    o.printState = true;
+    o.gameData = "data";
+    o.dataDir = dataDir;
+    return {};
+}
+
+}  // namespace test_support

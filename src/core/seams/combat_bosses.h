@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by combat/bosses (not built yet).
+// Seams provided by combat/bosses.
 //   BossExplosion  object seam of BossExplosionController; called by EnemyBase
 //                  on the death burst it spawned when a boss dies.
 //   PullHand       object seam of PullHandController; called by the rotten

@@ -30,7 +30,7 @@ TEST(ItemContent, EveryAssetLoadsWithoutError) {
         EXPECT_EQ(e.text.find("items/"), std::string::npos) << e.text;  // the placeholder pictures
     }
     EXPECT_EQ(engine::Assets::All<ActiveItemObject>("Database/Items/Active").size(), 4u);
-    EXPECT_EQ(engine::Assets::All<KeyItemObject>("Database/Items/Key").size(), 8u);
+    EXPECT_EQ(engine::Assets::All<KeyItemObject>("Database/Items/Key").size(), 10u);
     EXPECT_EQ(engine::Assets::All<HatItemObject>("Database/Items/Hat").size(), 3u);
     EXPECT_EQ(engine::Assets::All<HeartItemObject>().size(), 2u);
     EXPECT_EQ(engine::Assets::All<DocumentObject>("Database/Documents").size(), 5u);
@@ -94,7 +94,7 @@ TEST_F(ItemDataTest, AssetsAreSharedAndComparedByIdentity) {
     EXPECT_EQ(byName, byPath);
     EXPECT_EQ(engine::Assets::Get<HatItemObject>("active_sword"), nullptr);  // not a hat
     // The progress's list holds the same objects, in folder order: active, key, hat.
-    ASSERT_EQ(progress->GetItems().size(), 15u);
+    ASSERT_EQ(progress->GetItems().size(), 17u);
     EXPECT_EQ(progress->GetItems().front()->Kind(), ItemKind::Active);
     EXPECT_EQ(progress->GetItems().back()->Kind(), ItemKind::Hat);
     EXPECT_TRUE(std::count(progress->GetItems().begin(), progress->GetItems().end(), byName) == 1);
