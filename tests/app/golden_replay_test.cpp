@@ -52,6 +52,7 @@ const Golden kGolden[] = {
     {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
     {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
     {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"options.txt",        "--scene Main --seed 5 --frames 460",        "cc865709ecc3afde"},
 };
 // clang-format on
 

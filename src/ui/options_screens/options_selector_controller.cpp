@@ -77,7 +77,10 @@ void OptionsSelectorController::Awake() {
     SetOptions(options);
 }
 
-void OptionsSelectorController::Start() { Close(true); }
+void OptionsSelectorController::Start() {
+    // The panel may have selected it already, in the frame it was first shown.
+    if (!selected) Close(true);
+}
 
 void OptionsSelectorController::SetOptions(std::vector<std::string> labels) {
     HidePopdown();

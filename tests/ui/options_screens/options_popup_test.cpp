@@ -10,6 +10,7 @@
 #include "engine/input/action_set.h"
 #include "engine/prefs/prefs.h"
 #include "engine/time/time.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "input/devices/device_manager.h"
 #include "ui/messages/toast_popup_controller_answer.h"
@@ -84,6 +85,26 @@ TEST_F(OptionsPopupTest, SelectorsCoverTheirSettingsRangeAndWrapAtBothEnds) {
     EXPECT_EQ(options->GetLanguage(), languages.back());
     language->Step(+1);
     EXPECT_EQ(options->GetLanguage(), languages.front());
+}
+
+TEST_F(OptionsPopupTest, AHeldPushStepsOnceAndAFreshPushStepsAgain) {
+    ASSERT_NE(game->OpenFromPause(), nullptr);
+    OptionsSelectorController* master = game->Selector("Master");
+    ASSERT_NE(master, nullptr);
+    game->Step();
+    ASSERT_TRUE(master->selected) << "a keyboard player's panel focuses its first control";
+    const OptionsManager* options = OptionsManager::Instance();
+    game->Events({"key down LeftArrow"});
+    game->Step(30);
+    EXPECT_EQ(master->selection, 9);
+    EXPECT_FLOAT_EQ(options->GetMasterVolume(), 0.9f);
+    game->Events({"key up LeftArrow"});
+    game->Press("LeftArrow");
+    EXPECT_EQ(master->selection, 8);
+    EXPECT_EQ(master->selectionText.Get()->text(), "80%");
+    // The neighbouring control is reached by up and down only.
+    game->Press("RightArrow");
+    EXPECT_EQ(Game::Control("Master"), engine::ui::EventSystem::Current()->currentSelectedGameObject());
 }
 
 TEST_F(OptionsPopupTest, StoredValuesShowAsTheNearestChoice) {
