@@ -43,15 +43,15 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "6cadc8615f84b2c2"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "44f24e240a8a542e"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "c6878e8a49c9611b"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "49aab64fa5a57593"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "abefecd2a0b7fc45"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "81622ae61f3ed1a0"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b3ada2976a8a024"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "4f4ab2fdf9471279"},
     {"options.txt",        "--scene Main --seed 5 --frames 460",        "cc865709ecc3afde"},
 };
 // clang-format on

@@ -1,9 +1,9 @@
 #include "ui/options_screens/options_look.h"
 
+#include "engine/input/input_system.h"
 #include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
-#include "input/devices/device_manager.h"
 #include "ui/pause/menu_input.h"
 
 namespace ui::options_screens {
@@ -27,8 +27,10 @@ void FadeColor(engine::ui::Graphic* graphic, engine::Color to, float time, engin
 
 bool WantsFocus() {
     if (ui::pause::MenuHasPad()) return true;
-    const auto* devices = input::devices::DeviceManager::Instance();
-    return !devices || !devices->IsUsingTouch();
+    // The device touched last, not the one that last drove an action: a tap
+    // on a menu drives none.
+    const auto* input = engine::input::InputSystem::Current();
+    return !input || input->LastDeviceKind() != engine::input::InputKind::Touch;
 }
 
 }  // namespace ui::options_screens

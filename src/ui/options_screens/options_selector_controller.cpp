@@ -111,7 +111,8 @@ void OptionsSelectorController::ShowChoice() {
 }
 
 void OptionsSelectorController::ClickButtonChange() {
-    if (ui::pause::MenuHasPad() || !isEnablePopdown) {
+    // The list is for fingers: a click by mouse, or with a pad, steps like a push.
+    if (!isEnablePopdown || WantsFocus()) {
         if (options.empty()) return;
         selection = (selection + 1) % static_cast<int>(options.size());
         ShowChoice();

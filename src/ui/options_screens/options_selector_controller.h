@@ -1,8 +1,8 @@
 #pragma once
 // OptionsSelectorController: one setting of the options popup, cycling
 // through named choices. Selected, left and right step one choice per push
-// (wrapping at both ends); a click or tap on the current choice steps too, or
-// on touch screens (isEnablePopdown) opens a pop-down list of every choice,
+// (wrapping at both ends); a click on the current choice steps too, and a
+// tap (with isEnablePopdown) opens a pop-down list of every choice,
 // drawn in the popup's pop-down layer above the panels. Each change raises
 // OnChangedValue with the new index; the setting's setup component
 // (SelectorSetupBase) writes it back. Unscaled time throughout.

@@ -107,6 +107,35 @@ TEST_F(OptionsPopupTest, AHeldPushStepsOnceAndAFreshPushStepsAgain) {
     EXPECT_EQ(Game::Control("Master"), engine::ui::EventSystem::Current()->currentSelectedGameObject());
 }
 
+TEST_F(OptionsPopupTest, ATapOnTheChoiceListsEveryChoiceAndAClickSteps) {
+    ASSERT_NE(game->OpenFromPause(), nullptr);
+    OptionsSelectorController* damage = game->Selector("Damage");
+    ASSERT_NE(damage, nullptr);
+    damage->SetSelection(2);
+    damage->ClickButtonChange();  // the last input was a key: it steps
+    EXPECT_EQ(damage->selection, 3);
+    EXPECT_FALSE(damage->PopdownShown());
+
+    game->Events({"touch 1 down 0.02 0.02"});
+    game->Events({"touch 1 up"});
+    ASSERT_EQ(engine::input::InputSystem::Current()->LastDeviceKind(), engine::input::InputKind::Touch);
+    damage->ClickButtonChange();
+    ASSERT_TRUE(damage->PopdownShown());
+    engine::GameObject* list = damage->popdownList.Get();
+    EXPECT_EQ(list->parent(), Game::Popup()->heightOptionFolder.Get()) << "drawn above the panel";
+    std::vector<std::string> rows;
+    for (engine::GameObject* row : list->children())
+        if (row->activeSelf()) rows.push_back(row->GetComponentInChildren<engine::ui::Text>()->text());
+    EXPECT_EQ(rows, (std::vector<std::string>{"3x", "auto", "1x", "2x"})) << "the current choice first";
+    damage->ChooseRow(1);
+    EXPECT_EQ(OptionsManager::Instance()->GetDamage(), 1);
+    game->Step();
+    game->Events({"touch 1 down 0.02 0.02"});
+    game->Events({"touch 1 up"});
+    EXPECT_FALSE(damage->PopdownShown()) << "a release elsewhere closes the list";
+    EXPECT_EQ(list->parent(), damage->selectionText.Get()->gameObject());
+}
+
 TEST_F(OptionsPopupTest, StoredValuesShowAsTheNearestChoice) {
     OptionsManager* options = OptionsManager::Instance();
     // A stored value a hair below a choice (0.7 read back in double

@@ -115,6 +115,7 @@ struct LoaderRecorder : core::seams::SceneLoader {
 
 TEST_F(PauseFixture, OptionsOpenTheirPopupAndQuitSavesOnTheWayToTheMenu) {
     OpenPause();
+    engine::LogCapture capture;
     pause->Options();
     EXPECT_FALSE(gm->GetPaused()) << "options resume the game first";
     ASSERT_NE(gm->GetCurrentPopup(), nullptr);
