@@ -136,6 +136,25 @@ TEST_F(OptionsPopupTest, ATapOnTheChoiceListsEveryChoiceAndAClickSteps) {
     EXPECT_EQ(list->parent(), damage->selectionText.Get()->gameObject());
 }
 
+TEST_F(OptionsPopupTest, ALanguageChangeRelabelsTheSelectorsTheHeaderAndTheBackButton) {
+    OptionsPopupController* popup = game->OpenFromPause();
+    ASSERT_NE(popup, nullptr);
+    OptionsSelectorController* god = game->Selector("God");
+    OptionsSelectorController* damage = game->Selector("Damage");
+    ASSERT_TRUE(god && damage);
+    god->SetSelection(1);
+    engine::i18n::Localization& words = engine::i18n::Localization::Main();
+    OptionsManager::Instance()->SetLanguage(words.Languages()[1]);
+    EXPECT_EQ(god->GetOptions(), (std::vector<std::string>{words.Translate("selector_off"), words.Translate("selector_on")}));
+    EXPECT_EQ(god->selection, 1) << "the choice stays";
+    EXPECT_EQ(damage->GetOptions().front(), words.Translate("popup_options_damage_auto"));
+    EXPECT_EQ(popup->headerText.Get()->text(), words.Translate("popup_options_game"));
+    EXPECT_EQ(popup->backButtonText.Get()->text(), words.Translate("popup_options_close"));
+    game->Step();
+    EXPECT_EQ(god->selectionText.Get()->text(), words.Translate("selector_on"));
+    OptionsManager::Instance()->SetLanguage(words.Languages().front());
+}
+
 TEST_F(OptionsPopupTest, StoredValuesShowAsTheNearestChoice) {
     OptionsManager* options = OptionsManager::Instance();
     // A stored value a hair below a choice (0.7 read back in double
