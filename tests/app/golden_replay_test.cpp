@@ -43,17 +43,18 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "0447ad87e81b40aa"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "44f24e240a8a542e"},
     {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
     {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
     {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "dd148bb4ecc2680e"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "56bae6639f39f280"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "d7065f12ccc38944"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "74e03dd6c31549ca"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "49aab64fa5a57593"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "abefecd2a0b7fc45"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "81622ae61f3ed1a0"},
+    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b3ada2976a8a024"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "4f4ab2fdf9471279"},
     {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
     {"boss_pig.txt",       "--scene Main --seed 13 --frames 2143",      "dff159491fd53b92"},
+    {"options.txt",        "--scene Main --seed 5 --frames 460",        "cc865709ecc3afde"},
 };
 // clang-format on
 

@@ -17,6 +17,7 @@
 #include "core/seams/ui_documents.h"
 #include "core/seams/ui_hud.h"
 #include "core/seams/ui_messages.h"
+#include "core/seams/ui_options_screens.h"
 #include "engine/object/type_info.h"
 
 namespace core::seams {
@@ -66,3 +67,4 @@ SPROUT_REGISTER_SEAM(TrainRunResults)
 SPROUT_REGISTER_SEAM(AchievementReporter)
 SPROUT_REGISTER_SEAM(InterfaceVisibility)
 SPROUT_REGISTER_SEAM(TouchScreen)
+SPROUT_REGISTER_SEAM(OptionsPopup)

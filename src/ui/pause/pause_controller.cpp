@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "core/hub/game_manager.h"
+#include "core/popups/popup_base.h"
 #include "core/seams/player_progress.h"
+#include "core/seams/ui_options_screens.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/utf8.h"
 #include "engine/i18n/localization.h"
@@ -265,10 +267,13 @@ void PauseController::Options() {
     if (!game) return;
     game->Unpause();
     if (!optionsPopupPrefab) {
-        DebugPlus::Log("pause: there is no options popup yet", LogTypeGame::Gameplay);
+        DebugPlus::Log("pause: no options popup is set", LogTypeGame::Gameplay);
         return;
     }
-    game->CreatePopup(optionsPopupPrefab, nullptr, nullptr, false);
+    if (!game->CreatePopup(optionsPopupPrefab, nullptr, nullptr, false)) return;
+    // In game: closing the options brings the pause menu back.
+    if (auto* popup = game->GetCurrentPopup())
+        if (auto* options = core::base::FindOn<core::seams::OptionsPopup>(popup->gameObject())) options->Setup(true);
 }
 
 void PauseController::Quit() {

@@ -4,9 +4,11 @@
 #include "core/base/seam.h"
 #include "core/hub/game_manager.h"
 #include "core/maps/change_scene.h"
+#include "core/popups/popup_base.h"
 #include "core/seams/core_maps.h"
 #include "core/seams/core_popups.h"
 #include "core/seams/train_run.h"
+#include "core/seams/ui_options_screens.h"
 #include "engine/base/log.h"
 #include "engine/base/utf8.h"
 #include "engine/i18n/localization.h"
@@ -225,11 +227,12 @@ void MenuController::Options() {
     auto* game = core::hub::GameManager::Instance();
     if (!game || game->GetCurrentPopup()) return;
     if (!optionsPopupPrefab) {
-        // The options popup comes later; until then the button only says so.
-        engine::log::Info("Options: there is no options popup yet");
+        engine::log::Info("Options: no options popup is set");
         return;
     }
-    game->CreatePopup(optionsPopupPrefab, nullptr, nullptr, false);
+    if (!game->CreatePopup(optionsPopupPrefab, nullptr, nullptr, false)) return;
+    if (auto* popup = game->GetCurrentPopup())
+        if (auto* options = core::base::FindOn<core::seams::OptionsPopup>(popup->gameObject())) options->Setup(false);
 }
 
 void MenuController::AchievementsList() {

@@ -113,13 +113,13 @@ struct LoaderRecorder : core::seams::SceneLoader {
     }
 };
 
-TEST_F(PauseFixture, OptionsSayTheyAreMissingAndQuitSavesOnTheWayToTheMenu) {
+TEST_F(PauseFixture, OptionsOpenTheirPopupAndQuitSavesOnTheWayToTheMenu) {
     OpenPause();
     engine::LogCapture capture;
     pause->Options();
     EXPECT_FALSE(gm->GetPaused()) << "options resume the game first";
-    EXPECT_EQ(gm->GetCurrentPopup(), nullptr);
-    EXPECT_TRUE(capture.Contains("no options popup"));
+    ASSERT_NE(gm->GetCurrentPopup(), nullptr);
+    gm->LosePopup();
     game.Step(2);
 
     OpenPause();
