@@ -28,11 +28,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "CutscenePopups",       // ui/cutscenes
     "BossExplosion",        // combat/bosses
     "PullHand",             // combat/bosses
-    "TrainMode",            // train/run
-    "TrainRules",           // train/run
-    "TrainPresence",        // train/run
-    "PlayerTrinkets",       // train/run
-    "TrainRunResults",      // train/run
     "AchievementReporter",  // platform/achievements
     "InterfaceVisibility",  // diagnostics/debug_menu
     "TouchScreen",          // platform/device
