@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "booted_game.h"
+#include "map_travel.h"
 #include "core/base/seam.h"
 #include "core/seams/persistence_save.h"
 #include "engine/object/game_object.h"
@@ -252,6 +253,40 @@ TEST_F(Pedestals, StandingAtAPedestalKeepsItsOfferOnDisplayAndWigglesIt) {
     game.Step(120);
     EXPECT_NEAR(p->openAmount, 0, 1e-3);
     EXPECT_FLOAT_EQ(p->spriteRenderer.Get()->transform().LocalScale().x, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The trinket room car as the game loads it: its pedestals take three
+// trinkets from the run's pool, and leaving without taking any sends them
+// all back when the car's scene goes.
+TEST(TrinketRoomCar, LeavingWithoutTakingReturnsAllItsTrinkets) {
+    test_support::BootedGame game{"Main"};
+    ASSERT_TRUE(game.Booted());
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"demo_meadow", "start"}));
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"train_car_trinkets", "train_last"}));
+    TrainManager* train = TrainManager::Instance();
+    ASSERT_TRUE(train->GetInTrain());
+    std::vector<TrinketPedestalController*> pedestals;
+    for (engine::Scene* scene : game.runtime().Scenes())
+        for (engine::GameObject* root : scene->roots())
+            for (auto* p : root->GetComponentsInChildren<TrinketPedestalController>(true)) pedestals.push_back(p);
+    ASSERT_EQ(pedestals.size(), 3u);
+    std::set<const TrinketObject*> offered;
+    for (auto* p : pedestals) offered.insert(p->trinketObject);
+    EXPECT_EQ(offered.size(), 3u);
+    EXPECT_FALSE(offered.count(nullptr));
+    for (const TrinketObject* t : offered)
+        EXPECT_EQ(std::count(train->trinketPool.begin(), train->trinketPool.end(), t), 0);
+    const size_t left = train->trinketPool.size();
+
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"demo_meadow", "start"}));
+    EXPECT_FALSE(train->GetInTrain());
+    EXPECT_EQ(train->trinketPool.size(), left + 3);
+    for (const TrinketObject* t : offered)
+        EXPECT_EQ(std::count(train->trinketPool.begin(), train->trinketPool.end(), t), 1);
 }
 
 }  // namespace
