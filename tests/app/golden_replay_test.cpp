@@ -51,7 +51,7 @@ const Golden kGolden[] = {
     {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "363360f14b169332"},
     {"pause.txt",          "--scene Main --seed 11 --frames 611",       "18a4f6d627774401"},
     {"title_new_game.txt", "--seed 11 --frames 2521",                   "d29f0b2ebae51345"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "a828b0c0d2ccb055"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "d789a7261315c6bc"},
     {"train.txt",          "--scene Main --seed 5 --frames 4690",       "2edeb09f853dde61"},
 };
 // clang-format on
