@@ -21,6 +21,8 @@
 #include "player/progress/elite_object.h"
 #include "player/progress/item_object.h"
 #include "player/progress/trinket_object.h"
+#include "scene_search.h"
+#include "train/run/conductor_teleport_point_controller.h"
 #include "train/run/train_config_loader_controller.h"
 #include "train/run/train_enemy_spawner_controller.h"
 #include "train/run/train_manager.h"
@@ -159,6 +161,26 @@ TEST_F(TrainRun, TheDarkDoubleComesAtMostOncePerRunNeverInTheFirstPassAndAlone) 
         Ride();
         for (const std::string& name : PlacedEnemies()) EXPECT_NE(name, "EnemyDarkDouble") << "car " << train->GetCar();
     }
+}
+
+TEST_F(TrainRun, ThePassengerRidesFromTheSecondLoopAndTheConductorsPointsAreListed) {
+    using train::run::ConductorTeleportPointController;
+    auto rideTo = [&](const std::string& car, int loop) {
+        for (int i = 0; i < 12 && !(test_support::CurrentMapIndex() == car && train->GetLoop() == loop); ++i) Ride();
+        ASSERT_EQ(test_support::CurrentMapIndex(), car);
+        game_.Step();
+    };
+    rideTo("train_car_3", 0);
+    EXPECT_EQ(test_support::FindNamed(game_.runtime(), "Passenger"), nullptr) << "not in the first pass";
+    rideTo("train_car_4", 0);
+    ASSERT_EQ(ConductorTeleportPointController::Instances.size(), 4u);
+    ConductorTeleportPointController* point = ConductorTeleportPointController::Instances.front();
+    EXPECT_TRUE(point->IsClear());
+    point->gameObject()->transform().SetPosition(player::character::PlayerController::Connected()->transform().Position());
+    EXPECT_FALSE(point->IsClear()) << "the player stands on it";
+    rideTo("train_car_3", 1);
+    EXPECT_TRUE(ConductorTeleportPointController::Instances.empty()) << "the points went with their car";
+    EXPECT_NE(test_support::FindNamed(game_.runtime(), "Passenger"), nullptr);
 }
 
 TEST_F(TrainRun, LeavingTheTrainEndsTheRunAndASecondRunStartsFresh) {
