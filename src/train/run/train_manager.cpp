@@ -264,7 +264,7 @@ TicketShopItem* TrainManager::GetNextTicketShopItemFor(engine::Ref<engine::Objec
 
 // --- random choices ---
 
-int TrainManager::Draw(int min, int max) { return engine::Random::Shared().RangeInt(min, max); }
+int TrainManager::Draw(int min, int max) const { return engine::Random::Shared().RangeInt(min, max); }
 
 void TrainManager::ReseedForDaily() {
     if (!dailyV2Run) return;
@@ -272,7 +272,7 @@ void TrainManager::ReseedForDaily() {
     engine::Random::Shared().InitState(static_cast<std::uint32_t>(dailyV2Seed));
 }
 
-bool TrainManager::RandomChance(std::int32_t chance) { return Draw(0, 101) <= chance; }
+bool TrainManager::RandomChance(std::int32_t chance) const { return Draw(0, 101) <= chance; }
 
 void TrainManager::LogEmptyOnce(const char* what, bool& logged) {
     if (logged) return;
@@ -369,7 +369,7 @@ bool TrainManager::ShouldPlayerSkipDamage() {
     return inTrain && Holds(riotShieldTrinketObject) && RandomChance(riotShieldPercentageChance);
 }
 
-bool TrainManager::ShouldPlayerGetCarePackage() {
+bool TrainManager::ShouldPlayerGetCarePackage() const {
     return inTrain && Holds(carePackageTrinketObject) && RandomChance(carePackagePercentageChance);
 }
 
@@ -442,9 +442,7 @@ void TrainManager::ShowRadioDialogue(const core::hub::MapObject* map) {
     if (const auto* car = dynamic_cast<const TrainMapObject*>(map)) CreateRadioDialoguePopup(car->GetRadioDialogue());
 }
 
-bool TrainManager::ShouldGetCarePackage() const {
-    return const_cast<TrainManager*>(this)->ShouldPlayerGetCarePackage();
-}
+bool TrainManager::ShouldGetCarePackage() const { return ShouldPlayerGetCarePackage(); }
 
 void TrainManager::GiveCarePackage() {
     player::character::PlayerController* player = player::character::PlayerController::Connected();

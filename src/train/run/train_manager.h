@@ -158,9 +158,9 @@ public:
     Loadout GetEliteLoadout(bool boss) override;
     Loadout GetBossSpawnEliteLoadout() override;
     // One chance draw: 0..100 inclusive, fires when the draw is <= chance.
-    bool RandomChance(std::int32_t chance);
+    bool RandomChance(std::int32_t chance) const;
     // The one integer draw of the run, [min, max).
-    int Draw(int min, int max);
+    int Draw(int min, int max) const;
     // In a daily run: the next seed and a re-initialised generator. Nothing otherwise.
     void ReseedForDaily();
     void SetDailyV2Seed() { ReseedForDaily(); }
@@ -173,7 +173,7 @@ public:
     bool HasBullHorns() const { return inTrain && Holds(bullHornsTrinketObject); }
     bool HasArmedDrone() const { return inTrain && Holds(armedDroneTrinketObject); }
     bool ShouldEnemyExplode(const combat::life::LifeBase* enemy);
-    bool ShouldPlayerGetCarePackage();
+    bool ShouldPlayerGetCarePackage() const;
     std::int32_t GetPlasticFangsHealAmount() const { return plasticFangsHealAmount; }
     std::int32_t GetCarePackageHealAmount() const { return carePackageHealAmount; }
     std::int32_t GetBullHornsDamageModified() const;
