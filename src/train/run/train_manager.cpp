@@ -311,6 +311,7 @@ TrainManager::Loadout TrainManager::GetEliteLoadout(bool boss) {
     if (!inTrain) return chosen;
     Loadout candidates = elites;
     candidates.erase(std::remove(candidates.begin(), candidates.end(), nullptr), candidates.end());
+    if (candidates.empty() && loop > 0) LogEmptyOnce("elites", loggedNoElites_);
     for (std::int32_t i = 0; i < loop; ++i) {
         ReseedForDaily();
         if (candidates.empty()) continue;
