@@ -25,11 +25,6 @@ namespace {
 
 // Seams whose provider is not built yet, with the module that will provide them.
 const std::set<std::string_view> kNotBuiltYet = {
-    "TrainMode",            // train/run
-    "TrainRules",           // train/run
-    "TrainPresence",        // train/run
-    "PlayerTrinkets",       // train/run
-    "TrainRunResults",      // train/run
     "AchievementReporter",  // platform/achievements
     "InterfaceVisibility",  // diagnostics/debug_menu
 };

@@ -24,6 +24,7 @@
 #include "engine/scene/asset.h"
 #include "engine/scene/template.h"
 #include "engine/services/services.h"
+#include "engine/time/clock.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "persistence/save/read_write_save_manager.h"
@@ -97,6 +98,7 @@ GameHost::~GameHost() {
     runtime_.reset();  // scenes unload while the systems still exist
     if (systems_) systems_->input.StopRecording();
     systems_.reset();
+    engine::Clock::SetSource(nullptr);
     if (!options_.headless) SDL_Quit();
 }
 
@@ -143,6 +145,11 @@ bool GameHost::Boot() {
     ro.userDir = dataDir_;
     ro.seed = options_.seed;
     runtime_ = std::make_unique<engine::Runtime>(ro);
+    // The real clock only where nothing must repeat: a headless run, a
+    // recording and a replay read the clock derived from the seed, so the
+    // replay gives the run it recorded.
+    const bool repeatable = options_.headless || !options_.inputFile.empty() || !options_.recordFile.empty();
+    engine::Clock::SetSource(repeatable ? std::function<std::uint64_t()>() : &engine::Clock::RealLocalTicks);
     systems_ = std::make_unique<Systems>();
     systems_->runtime = runtime_.get();
     systems_->windowed = !options_.headless;
