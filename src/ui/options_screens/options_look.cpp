@@ -25,12 +25,6 @@ void FadeColor(engine::ui::Graphic* graphic, engine::Color to, float time, engin
     engine::tween::Tween::To(graphic, &engine::ui::Graphic::color, to, time).SetEase(ease).SetUpdate(engine::tween::Unscaled);
 }
 
-bool WantsFocus() {
-    if (ui::pause::MenuHasPad()) return true;
-    // The device touched last, not the one that last drove an action: a tap
-    // on a menu drives none.
-    const auto* input = engine::input::InputSystem::Current();
-    return !input || input->LastDeviceKind() != engine::input::InputKind::Touch;
-}
+bool WantsFocus() { return ui::pause::MenuWantsFocus(); }
 
 }  // namespace ui::options_screens

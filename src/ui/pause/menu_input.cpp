@@ -1,5 +1,6 @@
 #include "ui/pause/menu_input.h"
 
+#include "engine/input/input_system.h"
 #include "input/devices/device_manager.h"
 #include "input/devices/device_manager2.h"
 
@@ -17,6 +18,14 @@ const input::devices::GorbelActions* Keys() {
 bool MenuHasPad() {
     const DeviceManager2* dm2 = DeviceManager2::Instance();
     return dm2 && dm2->IsHaveJoystick();
+}
+
+bool MenuWantsFocus() {
+    if (MenuHasPad()) return true;
+    // The device touched last, not the one that last drove an action: a tap
+    // on a menu drives none.
+    const auto* input = engine::input::InputSystem::Current();
+    return !input || input->LastDeviceKind() != engine::input::InputKind::Touch;
 }
 
 engine::Vec2 MenuMove() {

@@ -16,5 +16,8 @@ bool MenuRightSwap();
 bool MenuStart();
 bool MenuCancel();
 bool MenuHasPad();
+// Menus put a control in focus for pad and keyboard players; only a player
+// who last touched the screen gets none (a tap selects by itself).
+bool MenuWantsFocus();
 
 }  // namespace ui::pause

@@ -26,7 +26,7 @@ void PauseMenuOptionsController::Setup() {
 
 void PauseMenuOptionsController::Refresh() {
     engine::ui::EventSystem* events = eventSystem.Get() ? eventSystem.Get() : engine::ui::EventSystem::Current();
-    if (!events || !MenuHasPad()) return;
+    if (!events || !MenuWantsFocus()) return;
     if (!events->currentSelectedGameObject())
         if (auto* button = defaultButton.Get()) events->SetSelectedGameObject(button);
 }
