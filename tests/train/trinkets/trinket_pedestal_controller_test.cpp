@@ -184,6 +184,19 @@ TEST_F(Pedestals, TheShopSkipsWhatItMayNotOfferAndNeverOffersARecordTwice) {
     EXPECT_EQ(shop[1]->spriteRenderer.Get()->sprite, pie->Sprite);
 }
 
+TEST_F(Pedestals, TheStationsStockPassesOverTheDailyEntryItemWhileTheDailyIsClosed) {
+    ASSERT_FALSE(train->ticketShopItems.empty());
+    ASSERT_EQ(train->ticketShopItems[0].ItemObject, train->dailyItemObject);
+    SetAttemptedTrain();
+    const auto shop = BuildShop();
+    ASSERT_EQ(shop.size(), 3u);
+    for (auto* p : shop) {
+        ASSERT_NE(p->ticketShopItem, nullptr);
+        EXPECT_TRUE(p->ticketShopItem->IsValid());
+        EXPECT_NE(p->ticketShopItem->ItemObject, train->dailyItemObject);
+    }
+}
+
 TEST_F(Pedestals, TheShopStaysEmptyBeforeTheFirstTrainRun) {
     train->ticketShopItems.assign(1, TicketShopItem{});
     train->ticketShopItems[0].TrinketObject = Trinket("trinket_drone");

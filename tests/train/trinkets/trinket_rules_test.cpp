@@ -12,6 +12,7 @@
 #include "booted_game.h"
 #include "combat/life/enemy_base.h"
 #include "core/base/seam.h"
+#include "core/maps/doorway_controller.h"
 #include "core/seams/train_run.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/asset.h"
@@ -157,6 +158,26 @@ TEST_F(TrinketRules, ATrainBossPaysLoopPlusOneTickets) {
     combat::life::EnemyBase* plain = SpawnWorm();
     plain->Die();
     EXPECT_EQ(progress->GetInventoryTickets(), before + 3) << "an ordinary enemy pays nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrinketRules, TheFirstOpeningOfADoorwayHealsWithThePackage) {
+    train->inTrain = true;
+    train->heldTrinkets = {Trinket("trinket_package")};
+    player->TakeDamage("Enemy", 3, {}, false, true);
+    const int hurt = player->GetCurrentHealth();
+    engine::GameObject* go = engine::Instantiate(engine::Templates::Get("Doorway"), player->transform().Position() + engine::Vec3{0, 5, 0});
+    ASSERT_NE(go, nullptr);
+    auto* doorway = go->GetComponent<core::maps::DoorwayController>();
+    ASSERT_NE(doorway, nullptr);
+    doorway->Close(false);
+    doorway->Open(false, false);
+    EXPECT_EQ(player->GetCurrentHealth(), hurt + train->GetCarePackageHealAmount());
+    doorway->Open(false, false);  // already open: no second package
+    EXPECT_EQ(player->GetCurrentHealth(), hurt + train->GetCarePackageHealAmount());
 }
 
 }  // namespace
