@@ -8,19 +8,37 @@ SPROUT_REGISTER_COMPONENT(WalkerEnemyBase, life::EnemyBase)
 
 void WalkerEnemyBase::Update() {
     input = {};
-    inputMultiplier = 1;
     life::EnemyBase::Update();
-    FaceInput();
+    FaceAlong(input.x);
 }
 
 void WalkerEnemyBase::FixedUpdate() {
     life::LifeBase::FixedUpdate();
-    Move(input.xy(), inputMultiplier);
+    Move(input.xy(), 1);
 }
 
-void WalkerEnemyBase::FaceInput() {
+void WalkerEnemyBase::AttackChase() {
+    input = DirectionToPlayer();
+    Cooldown();
+}
+
+void WalkerEnemyBase::FaceAlong(float x) {
     engine::render::SpriteRenderer* sprite = GetSpriteRenderer();
-    if (sprite && input.x != 0) sprite->flipX = input.x < 0;
+    if (sprite && x != 0) sprite->flipX = x < 0;
+}
+
+void WalkerEnemyBase::SetAnimatorFloat(int& id, const char* name, float value) {
+    engine::anim::Animator* animator = GetAnimator();
+    if (!animator) return;
+    if (id == -2) id = animator->FindParameter(name);
+    if (id >= 0) animator->SetFloat(id, value);
+}
+
+void WalkerEnemyBase::SetAnimatorBoolean(int& id, const char* name, bool value) {
+    engine::anim::Animator* animator = GetAnimator();
+    if (!animator) return;
+    if (id == -2) id = animator->FindParameter(name);
+    if (id >= 0) animator->SetBool(id, value);
 }
 
 Vec3 WalkerEnemyBase::DirectionToPlayer() const {

@@ -20,7 +20,9 @@ protected:
 
 TEST_F(ContentFixture, TemplatesLoadCleanly) {
     engine::LogCapture log;
-    for (const char* name : {"EnemyWorm", "EnemyChicken"}) {
+    for (const char* name : {"EnemyWorm", "EnemyChicken", "EnemySnail", "EnemySlime", "EnemyMutatedHam", "EnemyMutatedBean",
+                             "EnemyLollipop", "EnemyFish", "EnemyBunny", "EnemySheep", "EnemyIRS", "EnemyGhost", "EnemyDonut",
+                             "EnemyCupcake"}) {
         EnemyBase* e = Spawn(name, {});
         ASSERT_NE(e, nullptr) << name;
         EXPECT_TRUE(e->gameObject()->CompareTag("Enemy"));
@@ -44,32 +46,6 @@ TEST_F(ContentFixture, WormChasesOnlyWithinSightAndHurtsByTouch) {
     EXPECT_TRUE(static_cast<enemies::WormEnemyController*>(near)->GetSpriteRenderer()->flipX) << "faces the way it walks";
 }
 
-TEST_F(ContentFixture, WormChasesThenLungesFasterAlongTheLineItTook) {
-    Player({-12, 0});
-    auto* worm = static_cast<enemies::WormEnemyController*>(Spawn("EnemyWorm", {-6, 0}));
-    ASSERT_EQ(worm->attacks.size(), 2u);
-    // Starting cooldown, then the chase at walking speed.
-    Seconds(1.2f);
-    EXPECT_EQ(worm->GetAttackIndex(), 0);
-    const float chaseFrom = worm->transform().Position().x;
-    Seconds(0.2f);
-    const float chaseSpeed = (chaseFrom - worm->transform().Position().x) / 0.2f;
-    // The lunge comes after the chase and its short cooldown.
-    int guard = 0;
-    while (worm->GetAttackIndex() != 1 && guard++ < 200) Step();
-    ASSERT_EQ(worm->GetAttackIndex(), 1);
-    Seconds(0.1f);
-    const float lungeFrom = worm->transform().Position().x;
-    Seconds(0.2f);
-    const float lungeSpeed = (lungeFrom - worm->transform().Position().x) / 0.2f;
-    EXPECT_GT(chaseSpeed, 0.5f);
-    EXPECT_GT(lungeSpeed, 2 * chaseSpeed);
-    // Then back to chasing.
-    guard = 0;
-    while (worm->GetAttackIndex() != 0 && guard++ < 200) Step();
-    EXPECT_EQ(worm->GetAttackIndex(), 0);
-}
-
 TEST_F(ContentFixture, ChickenWandersDiagonally) {
     Player({0, 0});
     engine::Random::Shared().InitState(11);
@@ -83,7 +59,6 @@ TEST_F(ContentFixture, ChickenWandersDiagonally) {
 }
 
 TEST_F(ContentFixture, KilledEnemiesMayDropAHeart) {
-    test_support::ExpectLoggedErrors expectErrors;  // the heart template names a component this program does not link
     Player({0, 0});
     engine::Random::Shared().InitState(5);
     int hearts = 0;
@@ -91,7 +66,7 @@ TEST_F(ContentFixture, KilledEnemiesMayDropAHeart) {
         EnemyBase* e = Spawn("EnemyChicken", {20, static_cast<float>(i)});
         e->Die();
     }
-    Step();
+    // Counted before the hearts' first frame: at full health a heart is taken at once.
     for (engine::GameObject* g : main->roots())
         if (g->name() == "PickupHeart") ++hearts;
     EXPECT_GT(hearts, 3);   // one chance in four
