@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "booted_game.h"
+#include "train_game.h"
 #include "map_travel.h"
 #include "core/base/seam.h"
 #include "core/seams/persistence_save.h"
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/asset.h"
@@ -34,18 +36,14 @@ using train::run::TicketShopItem;
 using train::run::TrainManager;
 using train::trinkets::TrinketPedestalController;
 
-class Pedestals : public testing::Test {
+class Pedestals : public train_test::TrainGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Booted());
-        game.Step(5);
-        train = TrainManager::Instance();
-        ASSERT_NE(train, nullptr);
+        TrainGame::SetUp();
+        if (HasFatalFailure()) return;
         progress = player::progress::PlayerManager::Instance();
         ASSERT_NE(progress, nullptr);
     }
-    static const TrinketObject* Trinket(const char* name) { return engine::Assets::Get<TrinketObject>(name); }
-    static const ItemObject* Item(const char* name) { return engine::Assets::Get<ItemObject>(name); }
 
     // A trinket room of the template, built where the game builds maps; its pedestals after its first frame.
     std::vector<TrinketPedestalController*> BuildRoom(engine::GameObject** roomOut = nullptr) {
@@ -65,15 +63,10 @@ protected:
         if (shop) out = shop->GetComponentsInChildren<TrinketPedestalController>(true);
         return out;
     }
-    void SetAttemptedTrain() {
-        core::base::Seam<core::seams::SaveStore>::Get()->SetData(train::trinkets::TicketsController::kAttemptedTrainKey, true, false);
-    }
     bool InPool(const TrinketObject* t) const {
         return std::count(train->trinketPool.begin(), train->trinketPool.end(), t) == 1;
     }
 
-    test_support::BootedGame game{"Main"};
-    TrainManager* train = nullptr;
     player::progress::PlayerManager* progress = nullptr;
 };
 
@@ -81,11 +74,13 @@ TEST_F(Pedestals, TakingOneTrinketOfARoomReturnsTheOthersAndTheNextRoomMayOfferT
     train->inTrain = true;
     train->trinketPool = {Trinket("trinket_acid"), Trinket("trinket_keg"), Trinket("trinket_wings"),
                           Trinket("trinket_coffee")};
+    engine::LogCapture log;
     const auto pedestals = BuildRoom();
     ASSERT_EQ(pedestals.size(), 3u);
     std::set<const TrinketObject*> offered;
     for (auto* p : pedestals) {
         ASSERT_NE(p->trinketObject, nullptr);
+        EXPECT_TRUE(log.Contains("Setting up with trinket \"" + p->trinketObject->Name() + "\"."));
         EXPECT_TRUE(p->interactionController.Get()) << "a pedestal with a trinket has its interaction point";
         offered.insert(p->trinketObject);
     }
@@ -239,9 +234,11 @@ TEST_F(Pedestals, BuyingNeedsTheTicketsSpendsThePriceAndMovesOn) {
     // The next free record (the first three are held by the three pedestals).
     EXPECT_EQ(shop[0]->ticketShopItem, &train->ticketShopItems[3]);
 
+    engine::LogCapture log;
     shop[0]->BuyItem();
     EXPECT_EQ(progress->GetInventoryTickets(), 0);
     EXPECT_TRUE(Trinket("trinket_package")->GetUnlocked());
+    EXPECT_TRUE(log.Contains("I should be destroying this rn?"));
     EXPECT_EQ(shop[0]->ticketShopItem, nullptr) << "the stock ran out for this pedestal";
     game.Step();
     EXPECT_FALSE(shop[0]->interactionController.Get());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "booted_game.h"
+#include "train_game.h"
 #include "combat/life/enemy_base.h"
 #include "core/base/seam.h"
 #include "core/maps/doorway_controller.h"
@@ -28,19 +29,16 @@ using core::seams::PlayerTrinket;
 using player::progress::TrinketObject;
 using train::run::TrainManager;
 
-class TrinketRules : public testing::Test {
+class TrinketRules : public train_test::TrainGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Booted());
-        game.Step(5);
-        train = TrainManager::Instance();
-        ASSERT_NE(train, nullptr);
+        TrainGame::SetUp();
+        if (HasFatalFailure()) return;
         player = player::character::PlayerController::Connected();
         ASSERT_NE(player, nullptr);
         train->explosiveKegPercentageChance = train->lighterPercentageChance = train->plasticFangsPercentageChance =
             train->riotShieldPercentageChance = train->carePackagePercentageChance = 100;
     }
-    static const TrinketObject* Trinket(const char* name) { return engine::Assets::Get<TrinketObject>(name); }
     static core::seams::TrainRules& Rules() { return *core::base::Seam<core::seams::TrainRules>::Get(); }
     combat::life::EnemyBase* SpawnWorm() {
         engine::GameObject* go = engine::Instantiate(engine::Templates::Get("EnemyWorm"),
@@ -54,8 +52,6 @@ protected:
         return n;
     }
 
-    test_support::BootedGame game{"Main"};
-    TrainManager* train = nullptr;
     player::character::PlayerController* player = nullptr;
 };
 
