@@ -91,7 +91,7 @@ TEST_F(Pedestals, TakingOneTrinketOfARoomReturnsTheOthersAndTheNextRoomMayOfferT
     const TrinketObject* taken = pedestals[1]->trinketObject;
     const TrinketObject* left0 = pedestals[0]->trinketObject;
     const TrinketObject* left2 = pedestals[2]->trinketObject;
-    pedestals[1]->TakeTrinket();
+    pedestals[1]->interactionController.Get()->OnInteract.Invoke();  // the player presses interact there
     EXPECT_EQ(train->GetHeldTrinkets(), std::vector<const TrinketObject*>{taken});
     EXPECT_EQ(train->trinketPool.size(), 3u);
     EXPECT_TRUE(InPool(left0));
@@ -221,8 +221,15 @@ TEST_F(Pedestals, BuyingNeedsTheTicketsSpendsThePriceAndMovesOn) {
     ASSERT_EQ(shop.size(), 3u);
     ASSERT_EQ(shop[0]->ticketShopItem, &train->ticketShopItems[0]);
 
+    // Standing at a shop pedestal shows its record with the price.
+    shop[0]->interactionController.Get()->OnOpen.Invoke();
+    game.Step();
+    EXPECT_EQ(train->GetDisplayTrinket(), drone);
+    EXPECT_EQ(train->GetDisplayCost(), 4);
+    shop[0]->interactionController.Get()->OnClose.Invoke();
+
     progress->AddInventoryTickets(3);
-    shop[0]->BuyItem();  // 3 of 4
+    shop[0]->interactionController.Get()->OnInteract.Invoke();  // 3 of 4
     EXPECT_EQ(progress->GetInventoryTickets(), 3);
     EXPECT_FALSE(drone->GetUnlocked());
     EXPECT_EQ(shop[0]->ticketShopItem, &train->ticketShopItems[0]);
@@ -253,12 +260,13 @@ TEST_F(Pedestals, StandingAtAPedestalKeepsItsOfferOnDisplayAndWigglesIt) {
     const auto pedestals = BuildRoom();
     ASSERT_EQ(pedestals.size(), 3u);
     TrinketPedestalController* p = pedestals[0];
-    p->Open();
+    p->interactionController.Get()->OnOpen.Invoke();  // the player walks up to it
     game.Step(200);  // far past the display's own 2.5 s
     EXPECT_EQ(train->GetDisplayTrinket(), p->trinketObject);
     EXPECT_EQ(train->GetDisplayCost(), 0);
     EXPECT_NEAR(p->openAmount, 1, 1e-3);
-    p->Close();
+    p->interactionController.Get()->OnClose.Invoke();
+    EXPECT_FALSE(p->open);
     EXPECT_EQ(train->GetDisplayTrinket(), nullptr);
     game.Step(120);
     EXPECT_NEAR(p->openAmount, 0, 1e-3);
