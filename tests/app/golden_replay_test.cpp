@@ -43,15 +43,16 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "6cadc8615f84b2c2"},
-    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
-    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "c6878e8a49c9611b"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "d3c8243e11bb6527"},
+    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "ab05a97d65a403c9"},
+    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "1584b0c8ba4dda4f"},
+    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "0c78bc9a5ea290c8"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "14ce44f122b9abf1"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "363360f14b169332"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "18a4f6d627774401"},
+    {"title_new_game.txt", "--seed 11 --frames 2521",                   "d29f0b2ebae51345"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "d789a7261315c6bc"},
+    {"train.txt",          "--scene Main --seed 5 --frames 4690",       "2edeb09f853dde61"},
 };
 // clang-format on
 

@@ -401,6 +401,25 @@ void Runtime::ActivateBuiltTree(GameObject* root) {
     root->UpdateActiveInHierarchy(root->parent_ ? root->parent_->activeInHierarchy_ : true);
 }
 
+namespace {
+// End-of-frame destruction marks, by handle slot: an object whose destruction
+// callbacks have run (it is freed at the end of the round), and a parent whose
+// child list holds such objects (compacted once per round). Destroying n
+// objects so stays linear in n, wherever they sit.
+std::vector<std::uint8_t>& DyingMarks() {
+    static std::vector<std::uint8_t> marks;
+    return marks;
+}
+constexpr std::uint8_t kDying = 1, kCompact = 2;
+std::uint8_t& Mark(const Object* o) {
+    auto& marks = DyingMarks();
+    const std::uint32_t i = o->Id().index;
+    if (i >= marks.size()) marks.resize(std::max<size_t>(i + 1, marks.size() * 2), 0);
+    return marks[i];
+}
+bool IsDying(const Object* o) { return (Mark(o) & kDying) != 0; }
+}  // namespace
+
 void Runtime::QueueDestroy(Object* object) {
     if (!object || object->destroying_) return;
     object->destroying_ = true;
@@ -418,20 +437,68 @@ void Runtime::QueueDestroy(Object* object, float delay) {
 }
 
 void Runtime::ProcessDestroys() {
+    // Every destruction callback first, in order; then one pass over each
+    // parent's (or scene's) list drops its dying children, keeping the order
+    // of the others; then the trees are freed.
+    auto destroyObjects = [this](const std::vector<GameObject*>& objects) {
+        if (objects.empty()) return;
+        std::vector<GameObject*> tops, parents;
+        std::vector<Scene*> scenes;
+        tops.reserve(objects.size());
+        for (GameObject* g : objects) {
+            if (IsDying(g)) continue;  // its callbacks ran with an ancestor's
+            DestroyTreeCallbacks(g);
+            tops.push_back(g);
+        }
+        // Those whose parent dies too go with the parent's tree.
+        std::erase_if(tops, [](const GameObject* g) { return g->parent_ && IsDying(g->parent_); });
+        for (GameObject* g : tops) {
+            if (GameObject* p = g->parent_) {
+                if (!(Mark(p) & kCompact)) {
+                    Mark(p) |= kCompact;
+                    parents.push_back(p);
+                }
+            } else if (g->scene_ && std::find(scenes.begin(), scenes.end(), g->scene_) == scenes.end()) {
+                scenes.push_back(g->scene_);
+            }
+        }
+        auto gone = [](const GameObject* g) { return IsDying(g); };
+        for (GameObject* p : parents) {
+            std::erase_if(p->children_, gone);
+            Mark(p) &= static_cast<std::uint8_t>(~kCompact);
+        }
+        for (Scene* scene : scenes) std::erase_if(scene->roots_, gone);
+        for (GameObject* g : tops) {
+            g->parent_ = nullptr;
+            DeleteTree(g);
+        }
+    };
     // Destruction callbacks may destroy more; keep going until none is left.
     for (int rounds = 0; !destroyQueue_.empty() && rounds < 64; ++rounds) {
         std::vector<ObjectId> ids;
         ids.swap(destroyQueue_);
+        std::vector<GameObject*> objects;
         for (ObjectId id : ids) {
             Object* o = HandleTable::Resolve(id);
             if (!o) continue;  // went with its parent
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyObjectNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                objects.push_back(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (!objects.empty()) {  // the queue's order: the objects before this component go first
+                    destroyObjects(objects);
+                    objects.clear();
+                    if (!HandleTable::Resolve(id)) continue;
+                }
+                if (!c->owner_ || !IsDying(c->owner_)) DestroyComponentNow(c);
+            }
         }
+        destroyObjects(objects);
     }
 }
 
 void Runtime::DestroyTreeCallbacks(GameObject* go) {
+    if (IsDying(go)) return;  // queued on its own, it went first
+    Mark(go) |= kDying;
     go->destroying_ = true;
     for (auto& c : go->components_) {
         c->destroying_ = true;
@@ -450,6 +517,7 @@ void Runtime::DestroyTreeCallbacks(GameObject* go) {
 void Runtime::DeleteTree(GameObject* go) {
     std::vector<GameObject*> kids = go->children_;
     for (GameObject* k : kids) DeleteTree(k);
+    Mark(go) = 0;  // the slot goes to a later object
     for (auto& c : go->components_) UnlistComponent(c.get());
     go->components_.clear();
     go->children_.clear();
@@ -457,17 +525,10 @@ void Runtime::DeleteTree(GameObject* go) {
 }
 
 void Runtime::DestroyObjectNow(GameObject* go) {
-    DestroyTreeCallbacks(go);
-    // Detach from the parent or the scene, then free the tree.
-    if (go->parent_) {
-        auto& s = go->parent_->children_;
-        s.erase(std::remove(s.begin(), s.end(), go), s.end());
-    } else if (go->scene_) {
-        auto& r = go->scene_->roots_;
-        r.erase(std::remove(r.begin(), r.end(), go), r.end());
-    }
-    go->parent_ = nullptr;
-    DeleteTree(go);
+    if (!go || IsDying(go)) return;
+    go->destroying_ = true;
+    destroyQueue_.push_back(go->Id());  // destroyed now, with whatever waits in the queue
+    ProcessDestroys();
 }
 
 void Runtime::DestroyComponentNow(Component* c) {
@@ -615,8 +676,9 @@ AsyncOperationPtr Runtime::UnloadUnusedAssets() {
 
 void Runtime::UnloadSceneNow(Scene* scene) {
     if (!scene->loaded_) return;
-    std::vector<GameObject*> roots = scene->roots_;
-    for (GameObject* r : roots) DestroyObjectNow(r);
+    // Queued and destroyed together: one pass over the scene's roots.
+    for (GameObject* r : scene->roots_) QueueDestroy(r);
+    ProcessDestroys();
     scene->loaded_ = false;
     scene->roots_.clear();
     if (activeScene_ == scene) {

@@ -5,6 +5,7 @@
 #include "combat/life/enemy_base.h"
 #include "combat/life/life_base.h"
 #include "core/hub/game_manager.h"
+#include "core/seams/core_maps.h"
 #include "core/seams/persistence_save.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
@@ -219,7 +220,10 @@ void TrainManager::PickupTrinket(const TrinketObject* trinket) {
 }
 
 const TrainManager::TrinketObject* TrainManager::GetRandomTrinketFromPool() {
-    if (trinketPool.empty()) return nullptr;  // a room with more pedestals than trinkets left: that one stays empty
+    if (trinketPool.empty()) {  // a room with more pedestals than trinkets left: that one stays empty
+        LogEmptyOnce("trinkets (the run's pool)", loggedNoTrinkets_);
+        return nullptr;
+    }
     ReseedForDaily();
     const int i = Draw(0, static_cast<int>(trinketPool.size()));
     const TrinketObject* trinket = trinketPool[static_cast<size_t>(i)];
@@ -422,7 +426,8 @@ void TrainManager::SubmitDailyScore(int /*kills*/, std::function<void()> /*submi
 
 void TrainManager::FetchDailyChallenge() {
     Log("Not gonna fetch daily info since we don't need it!");
-    SetRandomSeed();
+    // The title asks too; only a map's load (its loader is connected by then) reseeds.
+    if (core::base::Seam<core::seams::MapLoader>::Get()) SetRandomSeed();
 }
 
 // --- TrainMode ---

@@ -215,7 +215,7 @@ public:
     // --- PlayerTrinkets ---
     bool Has(core::seams::PlayerTrinket trinket) const override;
     float GetCoffeeSpeedMultiplier() const override { return coffeeSpeedMultiplier; }
-    int GetBullHornsDamage() const override { return GetBullHornsDamageModified(); }
+    int GetBullHornsDamage() const override { return bullHornsDamage; }  // the player applies the modifier
     float GetBullHornsKnockback() const override { return bullHornsKnockback; }
 
     // --- TrainRunResults ---
@@ -231,7 +231,8 @@ private:
     void BuildPool();
     // Logs once per kind that a random pick found its list empty.
     void LogEmptyOnce(const char* what, bool& logged);
-    bool loggedNoEnemies_ = false, loggedNoNpcs_ = false, loggedNoElites_ = false, loggedNoCars_ = false;
+    bool loggedNoEnemies_ = false, loggedNoNpcs_ = false, loggedNoElites_ = false, loggedNoCars_ = false,
+         loggedNoTrinkets_ = false;
 };
 
 }  // namespace train::run

@@ -261,3 +261,30 @@ TEST(StateHash, TextThatIsNotUtf8IsHashedNotThrown) {
     }
     g_calls.clear();
 }
+
+// The end-of-frame destruction removes many siblings at once: those that stay
+// keep their order, and an object destroyed with its ancestor in one frame
+// gets its callbacks once, whichever was destroyed first.
+TEST_F(Fixture, DestroyingManySiblingsKeepsTheOthersInOrderAndCallsEachOnce) {
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 10; ++i) kids.push_back(GameObject::Create(std::to_string(i), parent));
+    for (int i : {7, 0, 3, 4, 9}) GameObject::Destroy(kids[static_cast<size_t>(i)]);
+    Frame();
+    std::vector<std::string> left;
+    for (const GameObject* c : parent->children()) left.push_back(c->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"1", "2", "5", "6", "8"}));
+
+    Probe* deep = Probe::Spawn("deep");
+    deep->gameObject()->SetParent(kids[1], false);
+    Probe* mid = Probe::Spawn("mid");
+    mid->gameObject()->SetParent(kids[2], false);
+    Frame();
+    Take();
+    GameObject::Destroy(deep->gameObject());  // before its ancestor
+    GameObject::Destroy(parent);
+    GameObject::Destroy(mid->gameObject());   // after its ancestor
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"deep.OnDisable", "deep.OnDestroy", "mid.OnDisable", "mid.OnDestroy"}));
+    EXPECT_TRUE(rt.ActiveScene()->roots().empty());
+}

@@ -5,6 +5,7 @@
 #include "engine/object/event.h"
 #include "engine/object/field_traits.h"
 #include "engine/runtime/runtime.h"
+#include "engine/time/clock.h"
 #include "engine/time/time.h"
 
 using namespace engine;
@@ -210,4 +211,34 @@ TEST(RandomTest, RangesAndDeterminism) {
     Random z(1);
     z.SetState(ends);
     EXPECT_EQ(z.Value(), 0.0f);
+}
+
+// The wall clock the game seeds from: without a source installed it is a
+// date fixed by the runtime's seed plus the unscaled time run, so the same
+// seed and frames read the same ticks; an installed source wins.
+TEST(Clock, SeededByDefaultAndReplacedByASource) {
+    std::uint64_t first = 0, again = 0, otherSeed = 0;
+    {
+        Runtime rt(RuntimeOptions{"data", "", 7});
+        rt.Frames(30);
+        first = Clock::LocalTicks();
+        rt.Frames(30);
+        EXPECT_EQ(Clock::LocalTicks() - first, 5'000'000u) << "half a second on";
+    }
+    {
+        Runtime rt(RuntimeOptions{"data", "", 7});
+        rt.Frames(30);
+        again = Clock::LocalTicks();
+    }
+    {
+        Runtime rt(RuntimeOptions{"data", "", 8});
+        rt.Frames(30);
+        otherSeed = Clock::LocalTicks();
+    }
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, otherSeed);
+    Clock::SetSource([] { return std::uint64_t{42}; });
+    EXPECT_EQ(Clock::LocalTicks(), 42u);
+    Clock::SetSource(nullptr);
+    EXPECT_GT(Clock::RealLocalTicks(), Clock::kUnixEpochTicks);
 }

@@ -182,7 +182,10 @@ TEST_F(TrainRun, LeavingTheTrainEndsTheRunAndASecondRunStartsFresh) {
 TEST_F(TrainRun, TheRadioLineIsSaidOnceAndSkippedWhileAnotherPopupIsOpen) {
     auto* gm = core::hub::GameManager::Instance();
     const auto* car1 = dynamic_cast<const train::run::TrainMapObject*>(train->maps[0]);
-    const auto* car2 = dynamic_cast<const train::run::TrainMapObject*>(train->maps[1]);
+    const train::run::TrainMapObject* car2 = nullptr;  // the next car with a line of its own
+    for (size_t i = 1; i < train->maps.size() && !car2; ++i)
+        if (const auto* car = dynamic_cast<const train::run::TrainMapObject*>(train->maps[i]); car && !car->RadioDialogue.Index.empty())
+            car2 = car;
     ASSERT_TRUE(car1 && car2);
     const std::string said1 = car1->RadioDialogue.Index + "_said";
     const std::string said2 = car2->RadioDialogue.Index + "_said";
