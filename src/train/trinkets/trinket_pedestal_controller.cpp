@@ -43,7 +43,9 @@ void TrinketPedestalController::Describe(engine::TypeBuilder<TrinketPedestalCont
         .Field("sparkleParticleSystem", &TrinketPedestalController::sparkleParticleSystem)
         .Method("TakeTrinket", &TrinketPedestalController::TakeTrinket)
         .Method("BuyItem", &TrinketPedestalController::BuyItem)
-        .Method("ReturnTrinket", &TrinketPedestalController::ReturnTrinket);
+        .Method("ReturnTrinket", &TrinketPedestalController::ReturnTrinket)
+        .Method("Open", &TrinketPedestalController::Open)
+        .Method("Close", &TrinketPedestalController::Close);
 }
 
 bool TrinketPedestalController::OffersSomething() const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "booted_game.h"
+#include "train_game.h"
 #include "core/base/seam.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/persistence_save.h"
@@ -19,11 +20,11 @@ namespace {
 
 using train::trinkets::TicketsController;
 
-class TicketCounter : public testing::Test {
+class TicketCounter : public train_test::TrainGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Booted());
-        game.Step(5);
+        TrainGame::SetUp();
+        if (HasFatalFailure()) return;
         engine::GameObject* go = test_support::FindNamed(game.runtime(), "Tickets");
         ASSERT_NE(go, nullptr);
         counter = go->GetComponent<TicketsController>();
@@ -31,14 +32,10 @@ protected:
         progress = player::progress::PlayerManager::Instance();
         ASSERT_NE(progress, nullptr);
     }
-    void SetAttemptedTrain() {
-        core::base::Seam<core::seams::SaveStore>::Get()->SetData(TicketsController::kAttemptedTrainKey, true, false);
-    }
     void SetPaused(bool paused) { core::hub::GameManager::Instance()->paused = paused; }
     std::string Shown() { return counter->amountText.Get()->text(); }
     float Alpha() { return counter->canvasGroup.Get()->alpha; }
 
-    test_support::BootedGame game{"Main"};
     TicketsController* counter = nullptr;
     player::progress::PlayerManager* progress = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "booted_game.h"
+#include "train_game.h"
 #include "core/hub/game_manager.h"
 #include "engine/object/game_object.h"
 #include "engine/render/sprite.h"
@@ -26,13 +27,11 @@ using player::progress::ItemObject;
 using player::progress::TrinketObject;
 using train::trinkets::TrinketDisplayController;
 
-class TrinketHud : public testing::Test {
+class TrinketHud : public train_test::TrainGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Booted());
-        game.Step(5);
-        train = train::run::TrainManager::Instance();
-        ASSERT_NE(train, nullptr);
+        TrainGame::SetUp();
+        if (HasFatalFailure()) return;
         engine::GameObject* go = test_support::FindNamed(game.runtime(), "TrinketDisplay");
         ASSERT_NE(go, nullptr);
         panel = go->GetComponent<TrinketDisplayController>();
@@ -41,14 +40,12 @@ protected:
     }
     float Alpha() { return panel->GetCanvasGroup()->alpha; }
 
-    test_support::BootedGame game{"Main"};
-    train::run::TrainManager* train = nullptr;
     TrinketDisplayController* panel = nullptr;
 };
 
 TEST_F(TrinketHud, ThePanelShowsTheDisplayedTrinketOrPricedItemAndClosesWithoutOne) {
     EXPECT_FLOAT_EQ(Alpha(), 0) << "closed from the start";
-    const auto* acid = engine::Assets::Get<TrinketObject>("trinket_acid");
+    const auto* acid = Trinket("trinket_acid");
     train->SetDisplayTrinket(acid, nullptr, 0);
     game.Step(30);
     EXPECT_TRUE(panel->IsShown());
@@ -61,7 +58,7 @@ TEST_F(TrinketHud, ThePanelShowsTheDisplayedTrinketOrPricedItemAndClosesWithoutO
     EXPECT_FALSE(panel->costDisplay.Get()->activeSelf());
     EXPECT_FALSE(panel->ticketsController.Get()->MightBuy);
 
-    const auto* pie = engine::Assets::Get<ItemObject>("active_pie");
+    const auto* pie = Item("active_pie");
     train->SetDisplayTrinket(nullptr, pie, 7);
     game.Step();
     EXPECT_EQ(panel->nameText.Get()->text(), pie->GetName());
@@ -82,7 +79,7 @@ TEST_F(TrinketHud, ThePanelShowsTheDisplayedTrinketOrPricedItemAndClosesWithoutO
 }
 
 TEST_F(TrinketHud, APauseShutsThePanelAtOnce) {
-    train->SetDisplayTrinket(nullptr, engine::Assets::Get<ItemObject>("active_pie"), 3);
+    train->SetDisplayTrinket(nullptr, Item("active_pie"), 3);
     game.Step(30);
     ASSERT_TRUE(panel->IsShown());
     core::hub::GameManager::Instance()->paused = true;
@@ -100,12 +97,12 @@ TEST_F(TrinketHud, TheIconRowFollowsTheHeldTrinketsInTakingOrder) {
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->trinketImages.empty());
     const char* names[] = {"trinket_coffee", "trinket_acid", "trinket_saw"};
-    for (const char* n : names) train->heldTrinkets.push_back(engine::Assets::Get<TrinketObject>(n));
+    for (const char* n : names) train->heldTrinkets.push_back(Trinket(n));
     game.Step();
     ASSERT_EQ(row->trinketImages.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         auto* image = row->trinketImages[i].Get()->GetComponent<engine::ui::Image>();
-        EXPECT_EQ(image->sprite, engine::Assets::Get<TrinketObject>(names[i])->Icon->name) << i;
+        EXPECT_EQ(image->sprite, Trinket(names[i])->Icon->name) << i;
     }
     train->SetInTrain(false);  // the run ends: no trinkets held
     game.Step(2);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "booted_game.h"
+#include "train_game.h"
 #include "map_travel.h"
 #include "core/base/seam.h"
 #include "core/seams/persistence_save.h"
+#include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/asset.h"
@@ -34,18 +36,14 @@ using train::run::TicketShopItem;
 using train::run::TrainManager;
 using train::trinkets::TrinketPedestalController;
 
-class Pedestals : public testing::Test {
+class Pedestals : public train_test::TrainGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Booted());
-        game.Step(5);
-        train = TrainManager::Instance();
-        ASSERT_NE(train, nullptr);
+        TrainGame::SetUp();
+        if (HasFatalFailure()) return;
         progress = player::progress::PlayerManager::Instance();
         ASSERT_NE(progress, nullptr);
     }
-    static const TrinketObject* Trinket(const char* name) { return engine::Assets::Get<TrinketObject>(name); }
-    static const ItemObject* Item(const char* name) { return engine::Assets::Get<ItemObject>(name); }
 
     // A trinket room of the template, built where the game builds maps; its pedestals after its first frame.
     std::vector<TrinketPedestalController*> BuildRoom(engine::GameObject** roomOut = nullptr) {
@@ -65,15 +63,10 @@ protected:
         if (shop) out = shop->GetComponentsInChildren<TrinketPedestalController>(true);
         return out;
     }
-    void SetAttemptedTrain() {
-        core::base::Seam<core::seams::SaveStore>::Get()->SetData(train::trinkets::TicketsController::kAttemptedTrainKey, true, false);
-    }
     bool InPool(const TrinketObject* t) const {
         return std::count(train->trinketPool.begin(), train->trinketPool.end(), t) == 1;
     }
 
-    test_support::BootedGame game{"Main"};
-    TrainManager* train = nullptr;
     player::progress::PlayerManager* progress = nullptr;
 };
 
@@ -81,11 +74,13 @@ TEST_F(Pedestals, TakingOneTrinketOfARoomReturnsTheOthersAndTheNextRoomMayOfferT
     train->inTrain = true;
     train->trinketPool = {Trinket("trinket_acid"), Trinket("trinket_keg"), Trinket("trinket_wings"),
                           Trinket("trinket_coffee")};
+    engine::LogCapture log;
     const auto pedestals = BuildRoom();
     ASSERT_EQ(pedestals.size(), 3u);
     std::set<const TrinketObject*> offered;
     for (auto* p : pedestals) {
         ASSERT_NE(p->trinketObject, nullptr);
+        EXPECT_TRUE(log.Contains("Setting up with trinket \"" + p->trinketObject->Name() + "\"."));
         EXPECT_TRUE(p->interactionController.Get()) << "a pedestal with a trinket has its interaction point";
         offered.insert(p->trinketObject);
     }
@@ -96,7 +91,7 @@ TEST_F(Pedestals, TakingOneTrinketOfARoomReturnsTheOthersAndTheNextRoomMayOfferT
     const TrinketObject* taken = pedestals[1]->trinketObject;
     const TrinketObject* left0 = pedestals[0]->trinketObject;
     const TrinketObject* left2 = pedestals[2]->trinketObject;
-    pedestals[1]->TakeTrinket();
+    pedestals[1]->interactionController.Get()->OnInteract.Invoke();  // the player presses interact there
     EXPECT_EQ(train->GetHeldTrinkets(), std::vector<const TrinketObject*>{taken});
     EXPECT_EQ(train->trinketPool.size(), 3u);
     EXPECT_TRUE(InPool(left0));
@@ -184,6 +179,19 @@ TEST_F(Pedestals, TheShopSkipsWhatItMayNotOfferAndNeverOffersARecordTwice) {
     EXPECT_EQ(shop[1]->spriteRenderer.Get()->sprite, pie->Sprite);
 }
 
+TEST_F(Pedestals, TheStationsStockPassesOverTheDailyEntryItemWhileTheDailyIsClosed) {
+    ASSERT_FALSE(train->ticketShopItems.empty());
+    ASSERT_EQ(train->ticketShopItems[0].ItemObject, train->dailyItemObject);
+    SetAttemptedTrain();
+    const auto shop = BuildShop();
+    ASSERT_EQ(shop.size(), 3u);
+    for (auto* p : shop) {
+        ASSERT_NE(p->ticketShopItem, nullptr);
+        EXPECT_TRUE(p->ticketShopItem->IsValid());
+        EXPECT_NE(p->ticketShopItem->ItemObject, train->dailyItemObject);
+    }
+}
+
 TEST_F(Pedestals, TheShopStaysEmptyBeforeTheFirstTrainRun) {
     train->ticketShopItems.assign(1, TicketShopItem{});
     train->ticketShopItems[0].TrinketObject = Trinket("trinket_drone");
@@ -213,8 +221,15 @@ TEST_F(Pedestals, BuyingNeedsTheTicketsSpendsThePriceAndMovesOn) {
     ASSERT_EQ(shop.size(), 3u);
     ASSERT_EQ(shop[0]->ticketShopItem, &train->ticketShopItems[0]);
 
+    // Standing at a shop pedestal shows its record with the price.
+    shop[0]->interactionController.Get()->OnOpen.Invoke();
+    game.Step();
+    EXPECT_EQ(train->GetDisplayTrinket(), drone);
+    EXPECT_EQ(train->GetDisplayCost(), 4);
+    shop[0]->interactionController.Get()->OnClose.Invoke();
+
     progress->AddInventoryTickets(3);
-    shop[0]->BuyItem();  // 3 of 4
+    shop[0]->interactionController.Get()->OnInteract.Invoke();  // 3 of 4
     EXPECT_EQ(progress->GetInventoryTickets(), 3);
     EXPECT_FALSE(drone->GetUnlocked());
     EXPECT_EQ(shop[0]->ticketShopItem, &train->ticketShopItems[0]);
@@ -226,9 +241,11 @@ TEST_F(Pedestals, BuyingNeedsTheTicketsSpendsThePriceAndMovesOn) {
     // The next free record (the first three are held by the three pedestals).
     EXPECT_EQ(shop[0]->ticketShopItem, &train->ticketShopItems[3]);
 
+    engine::LogCapture log;
     shop[0]->BuyItem();
     EXPECT_EQ(progress->GetInventoryTickets(), 0);
     EXPECT_TRUE(Trinket("trinket_package")->GetUnlocked());
+    EXPECT_TRUE(log.Contains("I should be destroying this rn?"));
     EXPECT_EQ(shop[0]->ticketShopItem, nullptr) << "the stock ran out for this pedestal";
     game.Step();
     EXPECT_FALSE(shop[0]->interactionController.Get());
@@ -243,12 +260,13 @@ TEST_F(Pedestals, StandingAtAPedestalKeepsItsOfferOnDisplayAndWigglesIt) {
     const auto pedestals = BuildRoom();
     ASSERT_EQ(pedestals.size(), 3u);
     TrinketPedestalController* p = pedestals[0];
-    p->Open();
+    p->interactionController.Get()->OnOpen.Invoke();  // the player walks up to it
     game.Step(200);  // far past the display's own 2.5 s
     EXPECT_EQ(train->GetDisplayTrinket(), p->trinketObject);
     EXPECT_EQ(train->GetDisplayCost(), 0);
     EXPECT_NEAR(p->openAmount, 1, 1e-3);
-    p->Close();
+    p->interactionController.Get()->OnClose.Invoke();
+    EXPECT_FALSE(p->open);
     EXPECT_EQ(train->GetDisplayTrinket(), nullptr);
     game.Step(120);
     EXPECT_NEAR(p->openAmount, 0, 1e-3);

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "booted_game.h"
+#include "train_game.h"
 #include "combat/life/enemy_base.h"
 #include "core/base/seam.h"
+#include "core/maps/doorway_controller.h"
 #include "core/seams/train_run.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/asset.h"
@@ -27,19 +29,16 @@ using core::seams::PlayerTrinket;
 using player::progress::TrinketObject;
 using train::run::TrainManager;
 
-class TrinketRules : public testing::Test {
+class TrinketRules : public train_test::TrainGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.Booted());
-        game.Step(5);
-        train = TrainManager::Instance();
-        ASSERT_NE(train, nullptr);
+        TrainGame::SetUp();
+        if (HasFatalFailure()) return;
         player = player::character::PlayerController::Connected();
         ASSERT_NE(player, nullptr);
         train->explosiveKegPercentageChance = train->lighterPercentageChance = train->plasticFangsPercentageChance =
             train->riotShieldPercentageChance = train->carePackagePercentageChance = 100;
     }
-    static const TrinketObject* Trinket(const char* name) { return engine::Assets::Get<TrinketObject>(name); }
     static core::seams::TrainRules& Rules() { return *core::base::Seam<core::seams::TrainRules>::Get(); }
     combat::life::EnemyBase* SpawnWorm() {
         engine::GameObject* go = engine::Instantiate(engine::Templates::Get("EnemyWorm"),
@@ -53,8 +52,6 @@ protected:
         return n;
     }
 
-    test_support::BootedGame game{"Main"};
-    TrainManager* train = nullptr;
     player::character::PlayerController* player = nullptr;
 };
 
@@ -157,6 +154,26 @@ TEST_F(TrinketRules, ATrainBossPaysLoopPlusOneTickets) {
     combat::life::EnemyBase* plain = SpawnWorm();
     plain->Die();
     EXPECT_EQ(progress->GetInventoryTickets(), before + 3) << "an ordinary enemy pays nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrinketRules, TheFirstOpeningOfADoorwayHealsWithThePackage) {
+    train->inTrain = true;
+    train->heldTrinkets = {Trinket("trinket_package")};
+    player->TakeDamage("Enemy", 3, {}, false, true);
+    const int hurt = player->GetCurrentHealth();
+    engine::GameObject* go = engine::Instantiate(engine::Templates::Get("Doorway"), player->transform().Position() + engine::Vec3{0, 5, 0});
+    ASSERT_NE(go, nullptr);
+    auto* doorway = go->GetComponent<core::maps::DoorwayController>();
+    ASSERT_NE(doorway, nullptr);
+    doorway->Close(false);
+    doorway->Open(false, false);
+    EXPECT_EQ(player->GetCurrentHealth(), hurt + train->GetCarePackageHealAmount());
+    doorway->Open(false, false);  // already open: no second package
+    EXPECT_EQ(player->GetCurrentHealth(), hurt + train->GetCarePackageHealAmount());
 }
 
 }  // namespace
