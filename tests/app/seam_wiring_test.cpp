@@ -33,7 +33,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "PlayerTrinkets",       // train/run
     "TrainRunResults",      // train/run
     "AchievementReporter",  // platform/achievements
-    "InterfaceVisibility",  // diagnostics/debug_menu
 };
 
 // True when some registered component type implements the object seam.

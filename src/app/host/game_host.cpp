@@ -26,6 +26,7 @@
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "diagnostics/debug_menu/debug_mode_switch.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
 #include "persistence/save/save_tool.h"
@@ -137,6 +138,8 @@ bool GameHost::Boot() {
             engine::log::Warning("--screenshot " + std::to_string(frame) + ":" + path + " is never taken: the run stops after " +
                                  std::to_string(options_.frames) + " frames");
     if (!options_.saveText.empty() && !StartSaveFromText()) return false;
+
+    diagnostics::debug_menu::DebugModeSwitch::SetFromCommandLine(options_.debug);
 
     engine::RuntimeOptions ro;
     ro.dataRoot = gameData_;
