@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "booted_game.h"
 #include "core/hub/game_manager.h"
@@ -31,6 +32,7 @@
 #include "player/progress/item_object.h"
 #include "player/progress/player_manager.h"
 #include "scene_search.h"
+#include "temp_dir.h"
 
 namespace diagnostics::debug_menu::test {
 namespace {
@@ -152,6 +154,14 @@ TEST_F(DebugMenuFixture, F2OpensAndClosesButNotOverAnotherPopup) {
     game.Step();
     EXPECT_EQ(gm->GetCurrentPopup(), nullptr);
     EXPECT_EQ(cheats->GetDebugPopup(), nullptr);
+
+    // Both quick-swap buttons in one frame do the same, both ways.
+    for (bool open : {true, false}) {
+        game.Events({"key down A", "key down S"});
+        game.Events({"key up A", "key up S"});
+        game.Step(2);
+        EXPECT_EQ(Popup() != nullptr, open);
+    }
 
     const auto* document = engine::Assets::Get<player::progress::DocumentObject>("doc_memo");
     auto* documents = core::base::Seam<core::seams::DocumentPopups>::Get();
@@ -304,13 +314,24 @@ TEST(DebugModeSource, OnlyTheSceneSwitchOrTheCommandLine) {
         game.Press("F4");
         EXPECT_EQ(player::progress::PlayerManager::Instance()->GetInventoryTickets(), 0);
     }
-    app::HostOptions options;
-    std::string error;
-    ASSERT_TRUE(app::ParseOptions({"--debug", "--headless"}, options, error)) << error;
-    EXPECT_TRUE(options.debug);
     app::HostOptions plain;
+    std::string error;
     ASSERT_TRUE(app::ParseOptions({"--headless"}, plain, error));
     EXPECT_FALSE(plain.debug);
+    app::HostOptions options;
+    ASSERT_TRUE(app::ParseOptions({"--debug", "--headless", "--scene", "Main"}, options, error)) << error;
+    ASSERT_TRUE(options.debug);
+    test_support::TempDir dir;
+    options.gameData = "data";
+    options.dataDir = dir.Path();
+    {
+        app::GameHost host(options);
+        ASSERT_TRUE(host.Boot());
+        host.Steps(3);
+        EXPECT_TRUE(DebugModeSwitch::IsDebugMode());
+        EXPECT_FALSE(DebugModeSwitch::Instance()->debugMode) << "the scene's switch stays as shipped";
+    }
+    DebugModeSwitch::SetFromCommandLine(false);
 }
 
 }  // namespace diagnostics::debug_menu::test
