@@ -1,5 +1,6 @@
 #include "diagnostics/debug_menu/debug_popup_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/hub/game_manager.h"
@@ -149,17 +150,17 @@ int DebugPopupController::NextFace(int count, int current, float draw) {
 
 void DebugPopupController::AnimateHost() {
     hostTimer = engine::Random::Engine().RangeFloat(shortestTimeBetweenAnimations, longestTimeBetweenAnimations);
-    if (auto* host = hostRectTransform.Get()) {
-        engine::tween::Kill(host);
-        host->transform().SetLocalScale({1 + squashAmount, 1 - squashAmount, 1});
-        Tween::Scale(host->transform(), engine::Vec3{1, 1, 1}, squashTime).SetEase(engine::tween::Ease::OutBack).SetUpdate(Unscaled);
-    }
+    squashTimer_ = squashTime;  // Update springs the host back
     const int count = static_cast<int>(faces.size());
     if (count >= 2 || currentFace < 0) {
         const int next = NextFace(count, currentFace, engine::Random::Engine().Value());
         if (next >= 0 && next != currentFace) {
             currentFace = next;
-            if (auto* image = hostFaceImage.Get()) image->SetSprite(faces[next] ? faces[next]->name : std::string());
+            // Assigned, not set: the name's storage is reused, nothing allocated.
+            if (auto* image = hostFaceImage.Get()) {
+                if (faces[next]) image->sprite = faces[next]->name;
+                else image->sprite.clear();
+            }
         }
     }
 }
@@ -170,6 +171,11 @@ void DebugPopupController::Update() {
     if (auto* host = hostRectTransform.Get()) {
         const float angle = rotAmp * static_cast<float>(std::sin(engine::Time::unscaledTime() * rotFreq));
         host->transform().SetLocalEulerAngles({0, 0, angle});
+        // The squash eases out over squashTime: wide and flat, then back to 1.
+        squashTimer_ = std::max(0.0f, squashTimer_ - engine::Time::unscaledDeltaTime());
+        const float k = squashTime > 0 ? squashTimer_ / squashTime : 0.0f;
+        const float squash = squashAmount * k * k;
+        host->transform().SetLocalScale({1 + squash, 1 - squash, 1});
     }
 }
 

@@ -131,6 +131,8 @@ private:
     void AnimateHost();
     void RunDevelopAction(int index);
     void SelectFirstRow();
+
+    float squashTimer_ = 0;  // left of the host's squash
 };
 
 }  // namespace diagnostics::debug_menu
