@@ -27,6 +27,7 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "diagnostics/debug_menu/debug_mode_switch.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
 #include "persistence/save/save_tool.h"
@@ -139,6 +140,8 @@ bool GameHost::Boot() {
             engine::log::Warning("--screenshot " + std::to_string(frame) + ":" + path + " is never taken: the run stops after " +
                                  std::to_string(options_.frames) + " frames");
     if (!options_.saveText.empty() && !StartSaveFromText()) return false;
+
+    diagnostics::debug_menu::DebugModeSwitch::SetFromCommandLine(options_.debug);
 
     engine::RuntimeOptions ro;
     ro.dataRoot = gameData_;

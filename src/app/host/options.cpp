@@ -26,6 +26,7 @@ Options:
                         `sprout save dump`), ending in "state-hash: " and 16 hex digits
   --frame-time S        headless frame time in seconds (default 1/60)
   --list-types          print every registered type with its source file, and exit
+  --debug               debug mode: the function-key cheats and the debug popup (F2)
   --help                this text
 )";
 }
@@ -54,6 +55,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
         else if (a == "--state") o.printState = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--list-types") o.listTypes = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames needs a whole number";

@@ -23,6 +23,7 @@ struct HostOptions {
     double frameTime = 1.0 / 60.0;  // headless frame time
     bool help = false;
     bool listTypes = false;     // print the registered types and exit
+    bool debug = false;         // debug mode (the developer cheats) whatever the scene's switch says
 };
 
 // Parses argv (without the program name). On error returns false and sets `error`.

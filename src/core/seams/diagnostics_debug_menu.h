@@ -1,6 +1,6 @@
 #pragma once
-// Seams provided by diagnostics/debug_menu (not built yet).
-//   InterfaceVisibility  implemented by the debug cheats; called by
+// Seams provided by diagnostics/debug_menu.
+//   InterfaceVisibility  implemented by CheatsController (Main); called by
 //                        PlayerManager (the danger and heartbeat stay quiet
 //                        while the game interface is hidden).
 #include "core/base/seam.h"
@@ -16,7 +16,7 @@ public:
 
 }  // namespace core::seams
 
-SPROUT_SEAM(InterfaceVisibility, "diagnostics/debug_menu", "DebugMenuController")
+SPROUT_SEAM(InterfaceVisibility, "diagnostics/debug_menu", "CheatsController")
 
 namespace core::seams {
 // False without the debug menu.
