@@ -55,13 +55,13 @@ TEST_F(PauseFixture, TabsMoveOnePushAtATimeByKeysAndPad) {
         else PressStart();
         ASSERT_TRUE(pause->opened);
         ASSERT_EQ(pause->index, 2);
-        // The options tab selects its first button for a pad; nothing is selected for keys.
+        // The options tab selects its first button for a pad and for keys alike.
         game.Step();
         auto* options = Tab<PauseMenuOptionsController>(2);
         ASSERT_NE(options, nullptr);
         auto* events = engine::ui::EventSystem::Current();
         ASSERT_NE(events, nullptr);
-        EXPECT_EQ(events->currentSelectedGameObject(), c.deviceAdded ? options->defaultButton.Get() : nullptr);
+        EXPECT_EQ(events->currentSelectedGameObject(), options->defaultButton.Get());
         const size_t scrolls = Plays(kScroll);
         game.Events({c.rightDown});  // already on the last tab: nothing, and no sound
         game.Events({c.rightUp});
