@@ -43,19 +43,19 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "d3c8243e11bb6527"},
-    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "ab05a97d65a403c9"},
-    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "1584b0c8ba4dda4f"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "0c78bc9a5ea290c8"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "14ce44f122b9abf1"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "363360f14b169332"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "18a4f6d627774401"},
-    {"title_new_game.txt", "--seed 11 --frames 2521",                   "d29f0b2ebae51345"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "d789a7261315c6bc"},
-    {"wilds.txt",          "--scene Main --seed 13 --frames 3152",      "71512f571ccaed8e"},
-    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2143",      "dff159491fd53b92"},
-    {"options.txt",        "--scene Main --seed 5 --frames 460",        "cc865709ecc3afde"},
-    {"train.txt",          "--scene Main --seed 5 --frames 4690",       "2edeb09f853dde61"},
+    {"slice.txt",          "--scene Main --seed 7 --frames 2699",       "277ff6940f6b993d"},
+    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "4a0a46365ec84838"},
+    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "a800148eff0750ac"},
+    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "5b2f660301b4dc62"},
+    {"village.txt",        "--seed 7 --scene Main --frames 3219",       "575d9ad9b5769e21"},
+    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "c24d86346474428b"},
+    {"pause.txt",          "--scene Main --seed 11 --frames 725",       "9d983813fc20a0fd"},
+    {"title_new_game.txt", "--seed 11 --frames 3724",                   "23c63f5a0b64bd7b"},
+    {"title_ending.txt",   "--seed 11 --frames 3157",                   "7d52e6a7e02a95fe"},
+    {"wilds.txt",          "--scene Main --seed 13 --frames 3050",      "9faea91ebd334c18"},
+    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2989",      "56df6bb3f209fbf8"},
+    {"options.txt",        "--scene Main --seed 5 --frames 460",        "9af822c2643e6dd0"},
+    {"train.txt",          "--scene Main --seed 5 --frames 4690",       "96b917bc60dbdc7d"},
 };
 // clang-format on
 

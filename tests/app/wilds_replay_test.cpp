@@ -93,8 +93,10 @@ private:
             legs_ = LegsOf(map);
         }
         if (std::getenv("WILDS_BOT_TRACE") && frame_ % std::atoi(std::getenv("WILDS_BOT_TRACE")) == 0)
-            std::printf("frame %d %s (%.2f, %.2f) leg %zu target %zu hp %d\n", frame_, map.c_str(), at.x, at.y, leg_,
-                        target_, player->CurrentHealth());
+            std::printf("frame %d %s (%.2f, %.2f) leg %zu target %zu hp %d item %s\n", frame_, map.c_str(), at.x, at.y,
+                        leg_, target_, player->CurrentHealth(),
+                        player->GetActiveItemObject() ? player->GetActiveItemObject()->Name().c_str() : "-");
+        if (map != "demo_wilds" && Defend(at)) return;
         if (leg_ < legs_.size()) {
             Walk(at, legs_[leg_]);
             return;
@@ -152,6 +154,47 @@ private:
         }
     }
 
+    // On the way: an enemy in the player's path is faced and struck (sword out
+    // first) until it is gone, rather than walked into again and again.
+    bool Defend(Vec2 at) {
+        GameObject* enemy = nullptr;
+        for (engine::Scene* scene : host_.runtime().Scenes())
+            for (GameObject* root : scene->roots())
+                if (!enemy) enemy = NearEnemy(root, at);
+        if (!enemy) {
+            if (!swordOut_) return false;
+            // The can back in hand for the garden (a swap waits for the tool to come back).
+            auto* player = player::character::PlayerController::Connected();
+            const auto* item = player ? player->GetActiveItemObject() : nullptr;
+            if (item && item->Name() == "active_watering") {
+                swordOut_ = false;
+                return false;
+            }
+            Hold({});
+            if (++timer_ % 10 == 0) Tap(Key::S);
+            return true;
+        }
+        if (!swordOut_) {
+            Tap(Key::S);
+            swordOut_ = true;
+            return true;
+        }
+        const Vec2 delta = enemy->transform().Position().xy() - at;
+        std::vector<Key> face;
+        if (std::fabs(delta.x) >= std::fabs(delta.y)) face.push_back(delta.x < 0 ? Key::LeftArrow : Key::RightArrow);
+        else face.push_back(delta.y < 0 ? Key::DownArrow : Key::UpArrow);
+        Hold(face);
+        if (++timer_ % 12 == 0) Tap(Key::X);
+        return true;
+    }
+    static GameObject* NearEnemy(GameObject* g, Vec2 at) {
+        if (!g->activeInHierarchy()) return nullptr;
+        if (g->tag() == "Enemy" && (g->transform().Position().xy() - at).Length() < 1.3f) return g;
+        for (GameObject* child : g->children())
+            if (GameObject* hit = NearEnemy(child, at)) return hit;
+        return nullptr;
+    }
+
     // Close in on the next target, face it and swing; then pick up what it dropped.
     void Fight(Vec2 at) {
         while (target_ < std::size(kTargets) && !FindNamed(host_.runtime(), kTargets[target_])) ++target_;
@@ -193,7 +236,7 @@ private:
     std::vector<Leg> legs_;
     size_t leg_ = 0, target_ = 0;
     int phase_ = 0, frame_ = 0, timer_ = 0, waited_ = 0;
-    bool done_ = false;
+    bool done_ = false, swordOut_ = false;
 };
 
 app::HostOptions WildsOptions(const std::string& dataDir) {
