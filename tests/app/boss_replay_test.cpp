@@ -22,6 +22,7 @@
 #include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
+#include "bot_host.h"
 #include "combat/bosses/pig_enemy_controller.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
@@ -48,21 +49,7 @@ constexpr const char* kSave = "tests/fixtures/saves/boss.save.txt";
 constexpr const char* kKilledKey = "boss_pig_killed";
 constexpr int kMaxFrames = 60 * 180;
 
-app::HostOptions BossOptions(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 13;
-    o.saveText = kSave;
-    return o;
-}
-
-bool Flag(const char* key) {
-    auto* save = persistence::save::ReadWriteSaveManager::Instance();
-    return save && save->GetData(key, false, false);
-}
+app::HostOptions BossOptions(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 13, "Main", kSave); }
 
 bool HoldsCrown() {
     auto* progress = player::progress::PlayerManager::Instance();
@@ -122,7 +109,7 @@ private:
             } else {
                 Hold({});
             }
-            if (Flag(kKilledKey) && HoldsCrown()) ++waited_;
+            if (test_support::SaveFlag(kKilledKey) && HoldsCrown()) ++waited_;
             return;
         }
         const Vec2 d = pig->transform().Position().xy() - at;
@@ -172,7 +159,7 @@ TEST(BossReplay, DISABLED_RecordBossReplay) {
         while (bot.Step()) {
         }
         EXPECT_TRUE(bot.Finished()) << "stuck at frame " << bot.frame() << ", map " << test_support::CurrentMapIndex();
-        EXPECT_TRUE(Flag(kKilledKey));
+        EXPECT_TRUE(test_support::SaveFlag(kKilledKey));
         EXPECT_TRUE(HoldsCrown());
         frames = bot.frame();
     }
@@ -195,7 +182,7 @@ TEST(BossReplay, BeatsThePigAndTakesItsCrown) {
     ASSERT_TRUE(host.Boot());
     host.Run();
     ASSERT_EQ(test_support::CurrentMapIndex(), "demo_pig_arena") << "the replay no longer ends in the sty: record it again";
-    EXPECT_TRUE(Flag(kKilledKey));
+    EXPECT_TRUE(test_support::SaveFlag(kKilledKey));
     EXPECT_TRUE(HoldsCrown());
     EXPECT_EQ(FindNamed(host.runtime(), "EnemyPigBoss"), nullptr);
     for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;

@@ -26,6 +26,7 @@
 #include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
+#include "bot_host.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
 #include "engine/base/files.h"
@@ -33,10 +34,10 @@
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
 #include "engine/object/game_object.h"
+#include "garden_route.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/crops/bomb_crop_controller.h"
-#include "garden_route.h"
 #include "run_header.h"
 #include "scene_search.h"
 #include "temp_dir.h"
@@ -55,21 +56,7 @@ constexpr const char* kHoleKey = "hole_demo_garden_12.5_-7.5_filled";
 constexpr const char* kMelonKey = "plant_garden_melon_grown";  // the melon spot grows once per save
 constexpr const char* kDoorKey = "door_garden_orchard";  // the bomb door, blown open
 
-app::HostOptions GardenOptions(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 11;
-    o.saveText = kSave;
-    return o;
-}
-
-bool Flag(const char* key) {
-    auto* save = persistence::save::ReadWriteSaveManager::Instance();
-    return save && save->GetData(key, false, false);
-}
+app::HostOptions GardenOptions(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 11, "Main", kSave); }
 
 // One step of the plan in the garden: walk to `to` (through `via` first when
 // set), then use the watering can (X) and wait, or just wait.
@@ -186,11 +173,11 @@ private:
         if (phase_ != Phase::Retreat && controller && controller->triggered) phase_ = Phase::Retreat;
         if (phase_ == Phase::Retreat) {
             GoTo(at, {19.2f, -4.4f});  // out of the blast, clear of the crop back over the river
-            if (Flag(kMelonKey) && Flag(kDoorKey) && ++timer_ > 120) done_ = true;
+            if (test_support::SaveFlag(kMelonKey) && test_support::SaveFlag(kDoorKey) && ++timer_ > 120) done_ = true;
             return;
         }
         GoTo(at, {20.5f, -1.5f});
-        if (!bomb && Flag(kDoorKey)) phase_ = Phase::Retreat;
+        if (!bomb && test_support::SaveFlag(kDoorKey)) phase_ = Phase::Retreat;
     }
 
     app::GameHost& host_;
@@ -214,9 +201,9 @@ TEST(GardenReplay, DISABLED_RecordGardenReplay) {
         }
         EXPECT_TRUE(bot.Finished()) << "stuck at task " << bot.task() << " at frame " << bot.frame() << ", map "
                                     << test_support::CurrentMapIndex();
-        EXPECT_TRUE(Flag(kHoleKey));
-        EXPECT_TRUE(Flag(kMelonKey));
-        EXPECT_TRUE(Flag(kDoorKey));
+        EXPECT_TRUE(test_support::SaveFlag(kHoleKey));
+        EXPECT_TRUE(test_support::SaveFlag(kMelonKey));
+        EXPECT_TRUE(test_support::SaveFlag(kDoorKey));
         std::printf("recorded %d frames\n", bot.frame());
     }
     // The recording with the run's header in front.

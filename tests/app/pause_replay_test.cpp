@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bot_host.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
@@ -29,10 +30,10 @@
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
 #include "engine/object/game_object.h"
+#include "key_bot.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "run_header.h"
-#include "key_bot.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 #include "ui/documents/document_popup_controller.h"
@@ -44,11 +45,6 @@ using engine::input::Key;
 
 constexpr const char* kReplay = "tests/fixtures/replays/pause.txt";
 constexpr int kMaxFrames = 60 * 60;
-
-bool Flag(const char* key) {
-    auto* save = persistence::save::ReadWriteSaveManager::Instance();
-    return save && save->GetData(key, false, false);
-}
 
 core::popups::PopupBase* Popup() {
     auto* gm = core::hub::GameManager::Instance();
@@ -128,7 +124,7 @@ private:
 
     void Open(const char* flag) {
         Hold({});
-        if (Flag(flag) && !Popup()) Next();
+        if (test_support::SaveFlag(flag) && !Popup()) Next();
         else if (timer_ % 20 == 0) Tap(Key::Z);
     }
 
@@ -158,7 +154,7 @@ private:
             }
             break;
         case 3:
-            if (!Popup() && Flag("document_doc_deed_ripped")) Next();
+            if (!Popup() && test_support::SaveFlag("document_doc_deed_ripped")) Next();
             break;
         }
     }

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "app/host/game_host.h"
+#include "bot_host.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
@@ -30,11 +31,11 @@
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
 #include "engine/object/game_object.h"
+#include "key_bot.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
 #include "run_header.h"
-#include "key_bot.h"
 #include "scene_search.h"
 
 namespace {
@@ -54,15 +55,7 @@ std::string TempDir(const std::string& name) {
     return d.string();
 }
 
-app::HostOptions SliceOptions(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 7;
-    return o;
-}
+app::HostOptions SliceOptions(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 7, "Main"); }
 
 bool HasSword() {
     auto* save = persistence::save::ReadWriteSaveManager::Instance();

@@ -24,23 +24,24 @@
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bot_host.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
 #include "engine/object/game_object.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/asset.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
-#include "engine/base/files.h"
-#include "engine/prefs/prefs.h"
 #include "persistence/save/read_write_save_manager.h"
-#include "engine/scene/asset.h"
+#include "player/character/player_controller.h"
 #include "player/progress/document_object.h"
 #include "player/progress/player_manager.h"
-#include "player/character/player_controller.h"
 #include "run_header.h"
 #include "scene_search.h"
 #include "temp_dir.h"
@@ -58,14 +59,7 @@ using engine::input::RawEvent;
 constexpr const char* kReplay = "tests/fixtures/replays/title_new_game.txt";
 constexpr int kMaxFrames = 60 * 240;
 
-app::HostOptions TitleOptions(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.seed = 11;
-    return o;
-}
+app::HostOptions TitleOptions(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 11, nullptr); }
 
 bool Settled(app::GameHost& host, const char* scene) {
     return !core::seams::IsSceneLoading() && host.runtime().FindScene(scene) && !host.runtime().FindScene("Loading");

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bot_host.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
@@ -26,11 +27,11 @@
 #include "engine/input/input_system.h"
 #include "engine/input/raw_event.h"
 #include "engine/object/game_object.h"
+#include "key_bot.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
 #include "run_header.h"
-#include "key_bot.h"
 #include "scene_search.h"
 #include "temp_dir.h"
 
@@ -45,20 +46,7 @@ using engine::input::Key;
 constexpr const char* kReplay = "tests/fixtures/replays/village.txt";
 constexpr int kMaxFrames = 60 * 150;
 
-app::HostOptions VillageOptions(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 7;
-    return o;
-}
-
-bool Flag(const char* key) {
-    auto* save = persistence::save::ReadWriteSaveManager::Instance();
-    return save && save->GetData(key, false, false);
-}
+app::HostOptions VillageOptions(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 7, "Main"); }
 
 bool PopupUp() {
     auto* gm = core::hub::GameManager::Instance();
@@ -154,7 +142,7 @@ private:
             if (PopupUp()) {
                 phase_ = Phase::Read;
                 timer_ = 0;
-            } else if (visit.doneFlag && Flag(visit.doneFlag)) {
+            } else if (visit.doneFlag && test_support::SaveFlag(visit.doneFlag)) {
                 Advance();
             } else if (timer_++ % 20 == 0) {
                 Tap(Key::Z);
@@ -163,7 +151,7 @@ private:
         case Phase::Read:
             Hold({});
             if (!PopupUp()) {
-                if (!visit.doneFlag || Flag(visit.doneFlag)) Advance();
+                if (!visit.doneFlag || test_support::SaveFlag(visit.doneFlag)) Advance();
                 else phase_ = Phase::Talk;
             } else if (timer_++ % 8 == 7) {
                 // The pointer press reads the text on too, also while the
@@ -213,7 +201,7 @@ TEST(VillageReplay, DISABLED_RecordVillageReplay) {
     }
     EXPECT_TRUE(bot.Finished()) << "stuck at visit " << bot.done() << " at frame " << bot.frame() << ", map "
                                 << test_support::CurrentMapIndex();
-    EXPECT_TRUE(Flag("quest_village_errand_completed"));
+    EXPECT_TRUE(test_support::SaveFlag("quest_village_errand_completed"));
     ASSERT_EQ(host.FinishRecording(), 0);
     ASSERT_TRUE(test_support::InsertRunHeader(
         kReplay, "# run: --seed 7 --scene Main --frames " + std::to_string(bot.frame() + 20) + "\n"));
@@ -234,7 +222,7 @@ TEST(VillageReplay, TalksToEveryoneTakesTheGiftAndCompletesTheErrand) {
     bool sawVillage = false, hadCherry = false;
     const auto* cherry = engine::Assets::Get<player::progress::ItemObject>("key_cherry");
     ASSERT_NE(cherry, nullptr);
-    for (int frame = 0; frame < kMaxFrames && !(Flag("npc_kid_after_interacted") && !PopupUp()); ++frame) {
+    for (int frame = 0; frame < kMaxFrames && !(test_support::SaveFlag("npc_kid_after_interacted") && !PopupUp()); ++frame) {
         host.Step();
         sawVillage = sawVillage || test_support::CurrentMapIndex() == "demo_village";
         if (auto* progress = player::progress::PlayerManager::Instance())
@@ -245,20 +233,20 @@ TEST(VillageReplay, TalksToEveryoneTakesTheGiftAndCompletesTheErrand) {
     EXPECT_EQ(test_support::CurrentMapIndex(), "demo_village");
 
     // Each kind of character left its mark.
-    EXPECT_TRUE(Flag("npc_elder_hello_interacted"));             // Basic
-    EXPECT_TRUE(Flag("npc_kid_before_interacted"));              // Identifier, before the errand
-    EXPECT_TRUE(Flag("npc_kid_after_interacted"));               // and after it
-    EXPECT_TRUE(Flag("given_baker_cherry"));                     // Give
+    EXPECT_TRUE(test_support::SaveFlag("npc_elder_hello_interacted"));             // Basic
+    EXPECT_TRUE(test_support::SaveFlag("npc_kid_before_interacted"));              // Identifier, before the errand
+    EXPECT_TRUE(test_support::SaveFlag("npc_kid_after_interacted"));               // and after it
+    EXPECT_TRUE(test_support::SaveFlag("given_baker_cherry"));                     // Give
     EXPECT_TRUE(hadCherry) << "the baker's dialogue did not hand over the cherry";
-    EXPECT_TRUE(Flag("mission_board_village_looked"));           // the board's popup
+    EXPECT_TRUE(test_support::SaveFlag("mission_board_village_looked"));           // the board's popup
     for (int n = 0; n < 3; ++n) {
         const std::string step = "quest_village_errand_step_" + std::to_string(n);
         EXPECT_TRUE(save->GetData(step + "_explained", false, false) || n == 0) << step;
         EXPECT_TRUE(save->GetData(step + "_completed", false, false)) << step;
     }
-    EXPECT_TRUE(Flag("quest_village_errand_completed"));
-    EXPECT_TRUE(Flag("quest_village_errand_hid_key"));
-    EXPECT_TRUE(Flag("quest_village_errand_exhasuted"));
+    EXPECT_TRUE(test_support::SaveFlag("quest_village_errand_completed"));
+    EXPECT_TRUE(test_support::SaveFlag("quest_village_errand_hid_key"));
+    EXPECT_TRUE(test_support::SaveFlag("quest_village_errand_exhasuted"));
     auto* progress = player::progress::PlayerManager::Instance();
     ASSERT_NE(progress, nullptr);
     EXPECT_FALSE(progress->InventoryContainsItem(cherry)) << "Fern took the cherry";

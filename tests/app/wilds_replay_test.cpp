@@ -23,6 +23,7 @@
 #include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
+#include "bot_host.h"
 #include "combat/life/enemy_base.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
@@ -49,11 +50,6 @@ constexpr const char* kCherryKey = "item_key_cherry_picked_up";
 constexpr int kMaxFrames = 60 * 150;
 // The wilds' enemies the bot beats, in order (object names in the map).
 const char* const kTargets[] = {"Worm", "BunnyA", "BunnyB", "Chicken", "Cupcake"};
-
-bool Flag(const char* key) {
-    auto* save = persistence::save::ReadWriteSaveManager::Instance();
-    return save && save->GetData(key, false, false);
-}
 
 // One leg of the way: walk to a point, then maybe press a key and wait.
 struct Leg {
@@ -201,7 +197,7 @@ private:
         if (target_ >= std::size(kTargets)) {
             // The cherry: walk over it, then wait.
             GameObject* cherry = FindNamed(host_.runtime(), "CupcakeCherry");
-            if (cherry && !Flag(kCherryKey)) {
+            if (cherry && !test_support::SaveFlag(kCherryKey)) {
                 GoTo(at, cherry->transform().Position().xy() + Vec2{0, 0.3f});
                 return;
             }
@@ -239,16 +235,7 @@ private:
     bool done_ = false, swordOut_ = false;
 };
 
-app::HostOptions WildsOptions(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 13;
-    o.saveText = kSave;
-    return o;
-}
+app::HostOptions WildsOptions(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 13, "Main", kSave); }
 
 // Re-records the replay (see the top of the file). Disabled: it rewrites a
 // committed fixture.
@@ -262,7 +249,7 @@ TEST(WildsReplay, DISABLED_RecordWildsReplay) {
     while (bot.Step()) {
     }
     EXPECT_TRUE(bot.Finished()) << "stuck in " << bot.where() << " at frame " << bot.frame();
-    EXPECT_TRUE(Flag(kCherryKey));
+    EXPECT_TRUE(test_support::SaveFlag(kCherryKey));
     ASSERT_EQ(host.FinishRecording(), 0);
     ASSERT_TRUE(test_support::InsertRunHeader(kReplay, "# run: --scene Main --seed 13 --frames " +
                                                            std::to_string(bot.frame() + 20) +
