@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,27 +31,13 @@ using diagnostics::debug_menu::CheatsController;
 using diagnostics::debug_menu::DebugPopupController;
 using diagnostics::debug_menu::FPSCounterController;
 
-struct Game {
-    std::string dir;
-    std::unique_ptr<app::GameHost> host;
+struct Game : test_support::BenchHost {
     CheatsController* cheats = nullptr;
     FPSCounterController* counter = nullptr;
     DebugPopupController* popup = nullptr;
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        char tmpl[] = "/tmp/sprout-bench-debug-XXXXXX";
-        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/sprout-bench-debug";
-        app::HostOptions o;
-        o.headless = true;
-        o.gameData = "data";
-        o.dataDir = dir;
-        o.scene = "Main";
-        o.frameTime = 1.0 / 60;
-        o.debug = true;
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Boot()) return;
-        if (auto* sound = engine::audio::AudioSystem::Current()->GetNullBackend()) sound->SetLogging(false);
+        if (!Boot("debug", [](app::HostOptions& o) { o.debug = true; })) return;
         host->Steps(30);
         for (engine::Scene* scene : host->runtime().Scenes())
             for (engine::GameObject* root : scene->roots())
@@ -62,11 +49,6 @@ struct Game {
         cheats->ToggleDebugPopup();
         host->Steps(30);  // past the pop-in
         popup = cheats->GetDebugPopup();
-    }
-    ~Game() {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

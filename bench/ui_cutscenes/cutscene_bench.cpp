@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,31 +30,13 @@ namespace {
 
 using nlohmann::json;
 
-struct Game {
-    std::string dir;
-    std::unique_ptr<app::GameHost> host;
+struct Game : test_support::BenchHost {
     core::hub::GameManager* gm = nullptr;
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        char tmpl[] = "/tmp/sprout-bench-cutscenes-XXXXXX";
-        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/sprout-bench-cutscenes";
-        app::HostOptions o;
-        o.headless = true;
-        o.gameData = "data";
-        o.dataDir = dir;
-        o.scene = "Main";
-        o.frameTime = 1.0 / 60;
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Boot()) return;
-        if (auto* sound = engine::audio::AudioSystem::Current()->GetNullBackend()) sound->SetLogging(false);
+        if (!Boot("cutscenes")) return;
         host->Steps(10);
         gm = core::hub::GameManager::Instance();
-    }
-    ~Game() {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // Puts away whatever popup the last benchmark left up.
     void Clear() {

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench_host.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -59,9 +60,7 @@ std::string LongLine() {
     return line;
 }
 
-struct Game {
-    std::string dir;
-    std::unique_ptr<app::GameHost> host;
+struct Game : test_support::BenchHost {
     core::hub::GameManager* gm = nullptr;
     const engine::Template* prefab = nullptr;
     const engine::render::Sprite* portrait = nullptr;
@@ -70,23 +69,12 @@ struct Game {
     engine::Ref<engine::GameObject> talker;
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        char tmpl[] = "/tmp/sprout-bench-dialogue-XXXXXX";
-        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/sprout-bench-dialogue";
-        app::HostOptions o;
-        o.headless = true;
-        o.gameData = "data";
-        o.dataDir = dir;
-        o.scene = "Main";
-        o.frameTime = 1.0 / 60;
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Boot()) return;
+        if (!Boot("dialogue")) return;
         auto shipped = engine::files::ReadText("data/i18n/terms.csv");
         engine::i18n::Localization::Main().LoadFromText(
             (shipped ? *shipped : std::string()) + "dialogue_bench_long," + LongLine() + ",,,,\n" +
                 "dialogue_bench_talk,Hello <color=#D04020>friend</color>!#yきょうはいい天気ですね。,,,,\n",
             "bench terms");
-        if (auto* sound = engine::audio::AudioSystem::Current()->GetNullBackend()) sound->SetLogging(false);
         host->Steps(10);
         RemoveEnemies();
         gm = core::hub::GameManager::Instance();
@@ -108,11 +96,6 @@ struct Game {
         b->OnInteract.AddListener([this] { OpenTalk(); }, talker);
         bubble = b;
         host->Steps(30);
-    }
-    ~Game() {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     bool Ok() const { return gm && prefab && bubble; }
 

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,14 +16,14 @@
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "core/seams/persistence_save.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_backend.h"
 #include "engine/base/log.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
-#include "engine/scene/scene.h"
-#include "core/seams/persistence_save.h"
 #include "engine/scene/asset.h"
+#include "engine/scene/scene.h"
 #include "player/progress/item_object.h"
 #include "player/progress/trinket_object.h"
 #include "train/run/train_manager.h"
@@ -30,34 +31,16 @@
 
 namespace {
 
-struct Game {
-    std::string dir;
-    std::unique_ptr<app::GameHost> host;
+struct Game : test_support::BenchHost {
     std::vector<engine::Component*> hud;  // every component of the HUD's tree
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        char tmpl[] = "/tmp/sprout-bench-hud-XXXXXX";
-        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/sprout-bench-hud";
-        app::HostOptions o;
-        o.headless = true;
-        o.gameData = "data";
-        o.dataDir = dir;
-        o.scene = "Main";
-        o.frameTime = 1.0 / 60;
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Boot()) return;
-        if (auto* sound = engine::audio::AudioSystem::Current()->GetNullBackend()) sound->SetLogging(false);
+        if (!Boot("hud")) return;
         if (auto* options = ui::options::OptionsManager::Instance()) options->SetSpeedrun(1);
         host->Steps(60);
         for (engine::Scene* scene : host->runtime().Scenes())
             for (engine::GameObject* root : scene->roots())
                 if (root->name() == "HUD") Collect(root);
-    }
-    ~Game() {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void Collect(engine::GameObject* go) {
         for (const auto& c : go->components()) hud.push_back(c.get());

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,24 +33,11 @@
 
 namespace {
 
-struct Game {
-    std::string dir;
-    std::unique_ptr<app::GameHost> host;
+struct Game : test_support::BenchHost {
     std::vector<engine::Component*> popup;  // every component of the popup's tree
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        char tmpl[] = "/tmp/sprout-bench-options-XXXXXX";
-        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/sprout-bench-options";
-        app::HostOptions o;
-        o.headless = true;
-        o.gameData = "data";
-        o.dataDir = dir;
-        o.scene = "Main";
-        o.frameTime = 1.0 / 60;
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Boot()) return;
-        if (auto* sound = engine::audio::AudioSystem::Current()->GetNullBackend()) sound->SetLogging(false);
+        if (!Boot("options")) return;
         host->Steps(10);
         // Pause by key (the keyboard is then the last input), then the options.
         host->input().PlayScript(engine::input::ParseReplay(
@@ -66,11 +54,6 @@ struct Game {
         host->Steps(60);  // opened, faded in, settled
         auto* gm = core::hub::GameManager::Instance();
         if (auto* current = gm ? gm->GetCurrentPopup() : nullptr) Collect(current->gameObject());
-    }
-    ~Game() {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void Collect(engine::GameObject* go) {
         if (!go->activeInHierarchy()) return;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "bench_host.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,25 +29,12 @@
 
 namespace {
 
-struct Game {
-    std::string dir;
-    std::unique_ptr<app::GameHost> host;
+struct Game : test_support::BenchHost {
     core::hub::GameManager* gm = nullptr;
     ui::pause::PauseController* pause = nullptr;
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        char tmpl[] = "/tmp/sprout-bench-pause-XXXXXX";
-        dir = ::mkdtemp(tmpl) ? tmpl : "/tmp/sprout-bench-pause";
-        app::HostOptions o;
-        o.headless = true;
-        o.gameData = "data";
-        o.dataDir = dir;
-        o.scene = "Main";
-        o.frameTime = 1.0 / 60;
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Boot()) return;
-        if (auto* sound = engine::audio::AudioSystem::Current()->GetNullBackend()) sound->SetLogging(false);
+        if (!Boot("pause")) return;
         host->Steps(10);
         gm = core::hub::GameManager::Instance();
         if (auto* progress = player::progress::PlayerManager::Instance())
@@ -57,11 +45,6 @@ struct Game {
             for (engine::GameObject* root : main->roots())
                 if (root->name() == "PauseMenu") pause = root->GetComponent<ui::pause::PauseController>();
         host->Steps(2);
-    }
-    ~Game() {
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     bool Ok() const { return gm && pause; }
     void Events(const std::string& events) {
