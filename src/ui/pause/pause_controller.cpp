@@ -80,6 +80,7 @@ void PauseController::Describe(engine::TypeBuilder<PauseController>& t) {
         .Field("backgroundButton", &C::backgroundButton)
         .Field("allContent", &C::allContent)
         .Field("headerPrefab", &C::headerPrefab)
+        .Field("swipeMenuCursor", &C::swipeMenuCursor)
         .Field("optionsPopupPrefab", &C::optionsPopupPrefab)
         .Field("canvasGroup", &C::canvasGroup)
         .Method("Resume", &C::Resume)
@@ -98,6 +99,7 @@ void PauseController::Start() {
                 header->Setup(menu.GetTerm(), static_cast<int>(i));
                 header->ButtonClickEvent.Add([this](int tab) { ClickOnMenu(tab); }, this);
                 menu.header = header;
+                if (auto* cursor = swipeMenuCursor.Get()) cursor->AddMenu(made);
             } else {
                 DebugPlus::Log("pause: the header template has no PauseHeaderController", LogTypeGame::Gameplay);
                 if (made) engine::GameObject::Destroy(made);
@@ -174,7 +176,10 @@ bool PauseController::Swap(int tab, bool forceRefresh) {
         group->interactable = true;
         Tween::To(group, &engine::ui::CanvasGroup::alpha, 1.0f, panelFadeTime).SetEase(fadeEase).SetUpdate(Unscaled);
     }
-    if (auto* header = chosen.header.Get()) header->Enable();
+    if (auto* header = chosen.header.Get()) {
+        header->Enable();
+        if (auto* cursor = swipeMenuCursor.Get()) cursor->SetTargetElementExternal(header->gameObject(), false);
+    }
     if (PauseMenuBase* panel = chosen.PauseMenu.Get()) {
         panel->DisplayPrompts();
         panel->Setup();
@@ -202,6 +207,10 @@ void PauseController::Open() {
     pauseAudio.Play();
 
     Swap(targetIndex, true);
+    // Opening puts the cursor on the tab at once; a change of tab slides it there.
+    if (auto* cursor = swipeMenuCursor.Get(); cursor && index >= 0 && index < static_cast<int>(menus.size()))
+        if (auto* header = menus[static_cast<size_t>(index)].header.Get())
+            cursor->SetTargetElementExternal(header->gameObject(), true);
     ticked = true;  // a stick held while opening does not switch tabs
 
     if (auto* group = canvasGroup.Get()) {

@@ -17,6 +17,7 @@
 #include "engine/object/field_traits.h"
 #include "engine/object/handle.h"
 #include "engine/tween/ease.h"
+#include "input/swipe/swipe_menu_cursor.h"
 
 namespace engine {
 class GameObject;
@@ -71,6 +72,7 @@ public:
     float arrowFreq = 4;
     audio::fmod::FMODAudio pauseAudio, unpauseAudio, scrollAudio;
     engine::Ref<engine::GameObject> headerContent;
+    engine::Ref<input::swipe::SwipeMenuCursor> swipeMenuCursor;  // touch and cursor navigation over the headers
     std::vector<engine::Ref<UIOffsetController>> offsetControllers;
     engine::Ref<engine::ui::RectTransform> headerRectTransform;
     engine::Ref<engine::ui::RectTransform> footerRectTransform;
