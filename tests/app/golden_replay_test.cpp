@@ -43,15 +43,16 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2700",       "6cadc8615f84b2c2"},
-    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "f65cd62ba73b373b"},
-    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "b162263b698b119d"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "3aaae29e35d8984e"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3095",       "c6878e8a49c9611b"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "15f791fd7c0b796d"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 611",       "62c854b4bd76f223"},
-    {"title_new_game.txt", "--seed 11 --frames 3441",                   "6b7ced823e71099c"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "15a2d0c088abeeb9"},
+    {"slice.txt",            "--scene Main --seed 7 --frames 2700",       "4ff7903ba943fde6"},
+    {"walk.txt",             "--scene RuntimeDemo --seed 3 --frames 120", "a9ef38ef276af7e1"},
+    {"ui_menu.txt",          "--scene UiDemo --frames 60",                "91d3bc8d868d7a27"},
+    {"player_demo.txt",      "--scene PlayerDemo --frames 300",           "40dd6e6b3a28a1f8"},
+    {"village.txt",          "--seed 7 --scene Main --frames 3095",       "5cddaf0317fdf54f"},
+    {"garden.txt",           "--scene Main --seed 11 --frames 2071",      "f9b65cd186197f2f"},
+    {"pause.txt",            "--scene Main --seed 11 --frames 611",       "55129be4da667b0d"},
+    {"title_new_game.txt",   "--seed 11 --frames 3441",                   "776a25d493e46d06"},
+    {"title_ending.txt",     "--seed 11 --frames 3157",                   "6f15e883005b5fab"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                   "dbcd6bb8dba72b64"},
 };
 // clang-format on
 

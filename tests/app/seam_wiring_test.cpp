@@ -33,7 +33,6 @@ const std::set<std::string_view> kNotBuiltYet = {
     "TrainPresence",        // train/run
     "PlayerTrinkets",       // train/run
     "TrainRunResults",      // train/run
-    "AchievementReporter",  // platform/achievements
     "InterfaceVisibility",  // diagnostics/debug_menu
     "TouchScreen",          // platform/device
 };
