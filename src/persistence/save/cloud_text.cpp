@@ -11,9 +11,15 @@
 namespace persistence::save {
 namespace {
 
+// A literal without measuring it each time.
+template <std::size_t N>
+void Lit(std::string& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
 void Hex4(std::string& out, std::uint32_t unit) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += "\\u";
+    Lit(out, "\\u");
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
 }
 
@@ -27,26 +33,32 @@ std::uint32_t Decode(const std::uint8_t* p, std::size_t n) {
 
 void AppendString(std::string& out, const NullableString& text) {
     if (!text) {
-        out += "null";
+        Lit(out, "null");
         return;
     }
     out += '"';
     const auto* p = reinterpret_cast<const std::uint8_t*>(text->data());
     const std::size_t n = text->size();
     for (std::size_t i = 0; i < n;) {
+        // Plain characters go over in runs.
+        std::size_t run = i;
+        while (run < n && p[run] >= 0x20 && p[run] < 0x80 && p[run] != '"' && p[run] != '\\') ++run;
+        if (run > i) {
+            out.append(text->data() + i, run - i);
+            i = run;
+            continue;
+        }
         const std::uint8_t c = p[i];
         if (c < 0x80) {
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                default:
-                    if (c < 0x20) Hex4(out, c);
-                    else out += static_cast<char>(c);
+                case '"': Lit(out, "\\\""); break;
+                case '\\': Lit(out, "\\\\"); break;
+                case '\n': Lit(out, "\\n"); break;
+                case '\r': Lit(out, "\\r"); break;
+                case '\t': Lit(out, "\\t"); break;
+                case '\b': Lit(out, "\\b"); break;
+                case '\f': Lit(out, "\\f"); break;
+                default: Hex4(out, c);
             }
             ++i;
             continue;
@@ -86,18 +98,19 @@ void AppendFloat(std::string& out, float v) {
     out.append(buf, r.ptr);
 }
 
-void AppendValue(std::string& out, const DataBool& r) { out += r.value ? "true" : "false"; }
+void AppendValue(std::string& out, const DataBool& r) { if (r.value) Lit(out, "true");
+    else Lit(out, "false"); }
 void AppendValue(std::string& out, const DataInt& r) { AppendInt(out, r.value); }
 void AppendValue(std::string& out, const DataFloat& r) { AppendFloat(out, r.value); }
 void AppendValue(std::string& out, const DataString& r) { AppendString(out, r.value); }
 
 template <class Record>
 void AppendList(std::string& out, const char* key, const std::optional<RecordArray<Record>>& list) {
-    out += ",\"";
+    Lit(out, ",\"");
     out += key;
-    out += "\":";
+    Lit(out, "\":");
     if (!list) {
-        out += "null";
+        Lit(out, "null");
         return;
     }
     out += '[';
@@ -106,12 +119,12 @@ void AppendList(std::string& out, const char* key, const std::optional<RecordArr
         if (!first) out += ',';
         first = false;
         if (!r) {
-            out += "null";
+            Lit(out, "null");
             continue;
         }
-        out += "{\"name\":";
+        Lit(out, "{\"name\":");
         AppendString(out, r->name);
-        out += ",\"value\":";
+        Lit(out, ",\"value\":");
         AppendValue(out, *r);
         out += '}';
     }
@@ -204,9 +217,9 @@ bool ReadCounter(const json& doc, const char* key, std::int32_t& out, std::strin
 
 void WriteCloudText(const DataContainer& c, std::string& out) {
     out.clear();
-    out += "{\"version\":";
+    Lit(out, "{\"version\":");
     AppendInt(out, c.version);
-    out += ",\"count\":";
+    Lit(out, ",\"count\":");
     AppendInt(out, c.count);
     AppendList(out, "bools", c.bools);
     AppendList(out, "ints", c.ints);
