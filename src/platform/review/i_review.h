@@ -1,13 +1,11 @@
 #pragma once
-// IReview: what the review requester needs of a platform's review sheet.
+// IReview: what the review requester needs of a platform's review sheet
+// (IsReady, Review) — the very interface the review popup reaches through
+// the ReviewRequester seam, so one definition serves both.
+#include "core/seams/platform_review.h"
+
 namespace platform::review {
 
-class IReview {
-public:
-    virtual ~IReview() = default;
-    // A review sheet can be launched now.
-    virtual bool IsReady() const = 0;
-    virtual void Review() = 0;
-};
+using IReview = core::seams::ReviewRequester;
 
 }  // namespace platform::review

@@ -8,10 +8,9 @@
 #include "core/base/singleton.h"
 #include "core/seams/platform_review.h"
 #include "engine/object/field_traits.h"
+#include "platform/review/i_review.h"
 
 namespace platform::review {
-
-class IReview;
 
 class ReviewSingletone : public core::base::Singleton<ReviewSingletone>, public core::seams::ReviewRequester {
     SPROUT_COMPONENT(ReviewSingletone)
