@@ -206,9 +206,8 @@ TEST_F(ServicesTest, ASecondDeviceIsOfferedTheFirstDevicesNewerProgressAndTakesI
         store->SetData("player_name", std::string("めぐみ"), false);
         store->dataContainer.count += 100000;  // a long-played device
         store->SetData("hearts", 7, true);
-        a.Step(5);
-        ASSERT_TRUE(engine::files::Exists(Cloud() + "/data.dat"));
-    }
+    }  // quitting at once: the last write still reaches the cloud
+    ASSERT_TRUE(engine::files::Exists(Cloud() + "/data.dat"));
     Device b("Menu", Data("b"), Cloud());
     ASSERT_TRUE(b.Booted());
     b.Step(5);
@@ -254,6 +253,18 @@ TEST_F(ServicesTest, KeepingTheLocalCopyWritesItOverTheCloud) {
     auto bytes = engine::files::ReadBytes(Cloud() + "/data.dat");
     ASSERT_TRUE(bytes);
     EXPECT_NE(std::string(bytes->begin(), bytes->end()).find("{\"name\":\"hearts\",\"value\":2}"), std::string::npos);
+}
+
+TEST(CloudFolder, IsBesideTheDataFolderUnlessGiven) {
+    EXPECT_EQ(app::CloudDirBeside("/home/p/sprout", ""), "/home/p/sprout-cloud");
+    EXPECT_EQ(app::CloudDirBeside("/home/p/sprout/", ""), "/home/p/sprout-cloud");
+    EXPECT_EQ(app::CloudDirBeside("/home/p/sprout", "/mnt/shared"), "/mnt/shared");
+    app::HostOptions o;
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({"--cloud-dir", ""}, o, error));
+    EXPECT_TRUE(app::ParseOptions({"--cloud-dir", "/mnt/shared", "--sign-in-fails"}, o, error)) << error;
+    EXPECT_EQ(o.cloudDir, "/mnt/shared");
+    EXPECT_TRUE(o.signInFails);
 }
 
 TEST_F(ServicesTest, LeavingTheTitleLeavesNothingOfItInTheSignInEvent) {

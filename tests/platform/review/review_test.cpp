@@ -7,6 +7,8 @@
 
 #include "../../support/temp_dir.h"
 #include "app/host/game_host.h"
+#include "combat/life/enemy_base.h"
+#include "engine/scene/template.h"
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/files.h"
@@ -144,6 +146,25 @@ TEST_F(ReviewTest, WithoutReviewInfoThePromptWaitsAndTheRequestIsRetried) {
     game.Minutes(2);
     EXPECT_TRUE(log.Contains("Review is Completed Init"));
     EXPECT_NE(game.Popup(), nullptr);
+}
+
+TEST_F(ReviewTest, ABossFightHoldsThePromptBackWhileTheCountGoesOn) {
+    Game game(dir.Path());
+    ASSERT_TRUE(game.Booted());
+    game.Step(3);
+    const engine::Template* t = engine::Templates::Get("EnemyWorm");
+    ASSERT_NE(t, nullptr);
+    engine::GameObject* boss = engine::Instantiate(t, engine::Vec3{30, 30, 0});
+    core::hub::GameManager::Instance()->ConnectBoss(boss->GetComponent<combat::life::EnemyBase>());
+    ASSERT_NE(core::hub::GameManager::Instance()->GetBoss(), nullptr);
+    game.SetCounter(30);
+    game.Minutes(2);
+    EXPECT_EQ(game.Popup(), nullptr);
+    EXPECT_EQ(game.Counter(), 32);
+    core::hub::GameManager::Instance()->ConnectBoss(nullptr);  // the fight is over
+    game.Minutes(1);
+    EXPECT_NE(game.Popup(), nullptr) << "the first minute after the fight";
+    EXPECT_EQ(game.Counter(), 0);
 }
 
 }  // namespace
