@@ -16,7 +16,9 @@ public:
 
     void Start() override { Refresh(); }
     void Refresh();
-    // The lines shown (without the heading); "GAME_BEAT" reads "Game beat".
+    // The lines shown (without the heading), in table order: a document's or
+    // an item's own name, else the term "achievement_" + the key in lower
+    // case, else the key made readable ("GAME_BEAT" reads "Game beat").
     static std::string UnlockedLines();
 
     static void Describe(engine::TypeBuilder<AchievementsListText>& t) {

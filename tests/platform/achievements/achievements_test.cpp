@@ -180,14 +180,14 @@ TEST_F(ServicesTest, TheTitlesAchievementsButtonShowsTheUnlockedList) {
     core::hub::GameManager::Instance()->UnlockAchievement("NUKE");
     core::hub::GameManager::Instance()->UnlockAchievement("DOCUMENT_DOC_MEMO");
     device.Step(3);
-    EXPECT_EQ(AchievementsListText::UnlockedLines(), "Nuke\nDocument doc memo");
+    EXPECT_EQ(AchievementsListText::UnlockedLines(), "Big boom\nMemo");
     FindNamed(engine::Runtime::Get(), "MenuController")->GetComponent<ui::title::MenuController>()->AchievementsList();
     device.Step(3);
     ASSERT_NE(device.Popup(), nullptr);
     EXPECT_NE(device.PopupName().find("AchievementsListPopup"), std::string::npos) << device.PopupName();
     engine::GameObject* text = FindNamed(device.Popup()->gameObject(), "Text");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->GetComponent<engine::ui::Text>()->text(), "Achievements unlocked\nNuke\nDocument doc memo");
+    EXPECT_EQ(text->GetComponent<engine::ui::Text>()->text(), "Achievements unlocked\nBig boom\nMemo");
 }
 
 // Device A plays and saves; device B, fresh, opens the title, signs in, is
