@@ -43,19 +43,20 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",          "--scene Main --seed 7 --frames 2699",       "277ff6940f6b993d"},
-    {"walk.txt",           "--scene RuntimeDemo --seed 3 --frames 120", "4a0a46365ec84838"},
-    {"ui_menu.txt",        "--scene UiDemo --frames 60",                "a800148eff0750ac"},
-    {"player_demo.txt",    "--scene PlayerDemo --frames 300",           "5b2f660301b4dc62"},
-    {"village.txt",        "--seed 7 --scene Main --frames 3219",       "575d9ad9b5769e21"},
-    {"garden.txt",         "--scene Main --seed 11 --frames 2071",      "c24d86346474428b"},
-    {"pause.txt",          "--scene Main --seed 11 --frames 725",       "9d983813fc20a0fd"},
-    {"title_new_game.txt", "--seed 11 --frames 3724",                   "23c63f5a0b64bd7b"},
-    {"title_ending.txt",   "--seed 11 --frames 3157",                   "7d52e6a7e02a95fe"},
+    {"slice.txt",            "--scene Main --seed 7 --frames 2700",       "4ff7903ba943fde6"},
+    {"walk.txt",             "--scene RuntimeDemo --seed 3 --frames 120", "a9ef38ef276af7e1"},
+    {"ui_menu.txt",          "--scene UiDemo --frames 60",                "91d3bc8d868d7a27"},
+    {"player_demo.txt",      "--scene PlayerDemo --frames 300",           "40dd6e6b3a28a1f8"},
+    {"village.txt",          "--seed 7 --scene Main --frames 3095",       "5cddaf0317fdf54f"},
+    {"garden.txt",           "--scene Main --seed 11 --frames 2071",      "f9b65cd186197f2f"},
+    {"pause.txt",            "--scene Main --seed 11 --frames 611",       "55129be4da667b0d"},
+    {"title_new_game.txt",   "--seed 11 --frames 3441",                   "776a25d493e46d06"},
+    {"title_ending.txt",     "--seed 11 --frames 3157",                   "6f15e883005b5fab"},
     {"wilds.txt",          "--scene Main --seed 13 --frames 3050",      "9faea91ebd334c18"},
     {"boss_pig.txt",       "--scene Main --seed 13 --frames 2989",      "56df6bb3f209fbf8"},
     {"options.txt",        "--scene Main --seed 5 --frames 460",        "9af822c2643e6dd0"},
     {"train.txt",          "--scene Main --seed 5 --frames 4690",       "96b917bc60dbdc7d"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                   "dbcd6bb8dba72b64"},
 };
 // clang-format on
 

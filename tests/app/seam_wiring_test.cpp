@@ -25,7 +25,6 @@ namespace {
 
 // Seams whose provider is not built yet, with the module that will provide them.
 const std::set<std::string_view> kNotBuiltYet = {
-    "AchievementReporter",  // platform/achievements
 };
 
 // True when some registered component type implements the object seam.

@@ -21,6 +21,7 @@ public:
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path_.string() + "-cloud", ec);  // the game's cloud stand-in beside it
     }
     std::string Path() const { return path_.string(); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }

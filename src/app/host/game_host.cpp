@@ -58,6 +58,13 @@ std::string FindPlayerDataDir(const std::string& requested) {
     return "sprout-data";
 }
 
+std::string CloudDirBeside(const std::string& dataDir, const std::string& requested) {
+    if (!requested.empty()) return requested;
+    std::string base = dataDir;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "-cloud";
+}
+
 // The platform systems plugged into the frame loop.
 struct GameHost::Systems : engine::System {
     engine::input::InputSystem input;
@@ -168,6 +175,8 @@ bool GameHost::Boot() {
     engine::i18n::Localization::Main().Load(gameData_ + "/i18n/terms.csv");
     engine::services::ServicesSettings ss;
     ss.dataDir = dataDir_;
+    ss.savedGames.folder = CloudDirBeside(dataDir_, options_.cloudDir);
+    ss.signIn.authenticateSucceeds = !options_.signInFails;
     ss.askSystemForDevice = !options_.headless;
     ss.application.launchBrowser = !options_.headless;
     systems_->services = std::make_unique<engine::services::Services>(ss);

@@ -77,5 +77,8 @@ std::string FindGameData(const std::string& requested, const std::string& argv0)
 std::string NormalFolder(const std::string& folder);
 // The player's data folder: --data-dir, else the platform's per-user folder.
 std::string FindPlayerDataDir(const std::string& requested);
+// The cloud saved games' folder: --cloud-dir, else beside the data folder
+// (its name + "-cloud"), so that it outlives the data folder as a cloud does.
+std::string CloudDirBeside(const std::string& dataDir, const std::string& requested);
 
 }  // namespace app

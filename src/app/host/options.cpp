@@ -16,6 +16,10 @@ Options:
   --scene NAME          start in scene NAME instead of the first one
   --data-dir DIR        the player's data folder (save file, preferences)
   --game-data DIR       the game's data folder (default ./data)
+  --cloud-dir DIR       the folder that stands in for the cloud saved games (default: the
+                        data folder's name + "-cloud", beside it); two data folders that
+                        share one are two devices of one player
+  --sign-in-fails       every sign-in to the game services fails (the error popup)
   --input FILE          replay the frame-stamped input events of FILE
   --replay FILE         play FILE with the options of its "# run:" line (the command
                         line's own options win), starting from its "# save:" text
@@ -86,6 +90,14 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
                 error = "--data-dir needs a folder";
                 return false;
             }
+        } else if (a == "--cloud-dir") {
+            if (!value(o.cloudDir)) return false;
+            if (o.cloudDir.empty()) {
+                error = "--cloud-dir needs a folder";
+                return false;
+            }
+        } else if (a == "--sign-in-fails") {
+            o.signInFails = true;
         } else if (a == "--game-data") {
             if (!value(o.gameData)) return false;
         } else if (a == "--input") {

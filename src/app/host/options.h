@@ -14,6 +14,8 @@ struct HostOptions {
     std::string scene;          // start scene; "" = the first scene of data/game.json
     std::string dataDir;        // the player's data folder; "" = the platform's
     std::string gameData;       // the game's data folder; "" = ./data or beside the executable
+    std::string cloudDir;       // the cloud saved games' folder; "" = beside the data folder
+    bool signInFails = false;   // every sign-in attempt fails
     std::string inputFile;      // replay
     std::string recordFile;     // record
     std::string replayFile;     // a replay that names its own run (replay_header.h)

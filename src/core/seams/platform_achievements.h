@@ -1,5 +1,5 @@
 #pragma once
-// Seams provided by platform/achievements (not built yet).
+// Seams provided by platform/achievements.
 //   AchievementReporter  implemented by Achievements; called by GameManager::UnlockAchievement.
 #include <string>
 

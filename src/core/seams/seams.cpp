@@ -8,6 +8,7 @@
 #include "core/seams/persistence_save.h"
 #include "core/seams/platform_achievements.h"
 #include "core/seams/platform_device.h"
+#include "core/seams/platform_review.h"
 #include "core/seams/player_character.h"
 #include "core/seams/player_crops.h"
 #include "core/seams/player_progress.h"
@@ -68,3 +69,4 @@ SPROUT_REGISTER_SEAM(AchievementReporter)
 SPROUT_REGISTER_SEAM(InterfaceVisibility)
 SPROUT_REGISTER_SEAM(TouchScreen)
 SPROUT_REGISTER_SEAM(OptionsPopup)
+SPROUT_REGISTER_SEAM(ReviewRequester)

@@ -1,6 +1,7 @@
 #include "engine/services/review.h"
 
 #include "engine/base/log.h"
+#include "engine/services/json_file.h"
 
 namespace engine::services {
 
@@ -15,7 +16,23 @@ std::string_view ToString(ReviewError error) {
 
 LocalReview::LocalReview(LocalReviewSettings settings, std::function<bool(const std::string&)> openUrl,
                          DeferredCalls* sharedAnswers)
-    : settings_(std::move(settings)), openUrl_(std::move(openUrl)), answers_(sharedAnswers) {}
+    : settings_(std::move(settings)), openUrl_(std::move(openUrl)), answers_(sharedAnswers) {
+    auto file = LoadJsonFile(settings_.filePath, "review");
+    if (!file) return;
+    auto count = [&](const char* key) {
+        auto it = file->find(key);
+        return it != file->end() && it->is_number_integer() && it->get<std::int64_t>() >= 0 &&
+                       it->get<std::int64_t>() < (1 << 30)
+                   ? static_cast<int>(it->get<std::int64_t>())
+                   : 0;
+    };
+    requests_ = count("requests");
+    launches_ = count("launches");
+}
+
+void LocalReview::save() const {
+    SaveJsonFile(settings_.filePath, {{"version", 1}, {"requests", requests_}, {"launches", launches_}}, "review");
+}
 
 void LocalReview::RequestReviewFlow(RequestCallback done) {
     const ReviewError error = settings_.requestError;
@@ -25,6 +42,8 @@ void LocalReview::RequestReviewFlow(RequestCallback done) {
             info.id = nextId_++;
             validId_ = info.id;
         }
+        ++requests_;
+        save();
         if (done) done(error, info);
     });
 }
@@ -36,7 +55,8 @@ void LocalReview::LaunchReviewFlow(const ReviewInfo& info, LaunchCallback done) 
         if (ok) {
             validId_ = 0;
             ++launches_;
-            log::Info("services: review sheet (local stand-in)");
+            save();
+            log::Info("services: review sheet (local stand-in), launch " + std::to_string(launches_));
             if (!settings_.reviewUrl.empty() && openUrl_) ok = openUrl_(settings_.reviewUrl);
         }
         if (done) done(ok);

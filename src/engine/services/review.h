@@ -34,6 +34,7 @@ struct LocalReviewSettings {
     ReviewError requestError = ReviewError::None;  // anything else: requests fail with it
     bool launchFails = false;
     std::string reviewUrl;  // opened when a flow launches; "" only logs
+    std::string filePath;   // JSON record of requests and launches; "" keeps them in memory
 };
 
 class LocalReview final : public ReviewService {
@@ -47,14 +48,19 @@ public:
     void LaunchReviewFlow(const ReviewInfo& info, LaunchCallback done) override;
     void Poll() override { answers_.Poll(); }
 
+    // Launched review sheets and answered requests, across runs when there is a file.
     int LaunchCount() const { return launches_; }
+    int RequestCount() const { return requests_; }
 
 private:
+    void save() const;
+
     LocalReviewSettings settings_;
     std::function<bool(const std::string&)> openUrl_;
     std::uint64_t nextId_ = 1;
     std::uint64_t validId_ = 0;
     int launches_ = 0;
+    int requests_ = 0;
     AnswerQueue answers_;
 };
 

@@ -76,16 +76,60 @@ void LocalSavedGames::WriteAll(const SavedGameHandle& handle, std::vector<std::u
     } else if (settings_.failWrite) {
         status = settings_.failureStatus;
     }
-    answers_.After(settings_.answerDelayFrames,
-                   [this, handle, status, bytes = std::move(bytes), done = std::move(done)] {
-                       SavedGameStatus result = status;
-                       if (result == SavedGameStatus::Success && !writeBytes(handle.name, bytes)) {
-                           result = SavedGameStatus::InternalError;
-                       }
-                       SavedGameHandle next = handle;
-                       if (result == SavedGameStatus::Success) next.revision = ++revisions_[handle.name];
-                       if (done) done(result, next);
-                   });
+    std::uint64_t ticket = 0;
+    if (status == SavedGameStatus::Success) {
+        if (!settings_.folder.empty()) {
+            if (!files::MakeDirs(settings_.folder)) {
+                log::Warning("services: cannot create the saved games folder " + settings_.folder);
+                status = SavedGameStatus::InternalError;
+            } else {
+                std::unique_ptr<files::BackgroundWriter>& writer = writers_[handle.name];
+                if (!writer) writer = std::make_unique<files::BackgroundWriter>();
+                submit_.swap(bytes);
+                ticket = writer->Submit(pathOf(handle.name), submit_);
+            }
+        } else {
+            memory_[handle.name] = std::move(bytes);
+        }
+    }
+    answers_.After(settings_.answerDelayFrames, [this, handle, status, ticket, done = std::move(done)]() mutable {
+        if (status != SavedGameStatus::Success) {
+            if (done) done(status, handle);
+            return;
+        }
+        answerWrite(ticket, std::move(handle), std::move(done));
+    });
+}
+
+bool LocalSavedGames::takeOutcome(const std::string& name, std::uint64_t ticket, files::BackgroundWriter::Outcome* out) {
+    files::BackgroundWriter& writer = *writers_.at(name);
+    while (std::optional<files::BackgroundWriter::Outcome> o = writer.Poll()) outcomes_[{name, o->ticket}] = std::move(*o);
+    auto it = outcomes_.find({name, ticket});
+    if (it == outcomes_.end()) return false;
+    *out = std::move(it->second);
+    outcomes_.erase(it);
+    return true;
+}
+
+void LocalSavedGames::answerWrite(std::uint64_t ticket, SavedGameHandle handle, WriteCallback done) {
+    SavedGameStatus result = SavedGameStatus::Success;
+    if (ticket != 0) {
+        files::BackgroundWriter::Outcome outcome;
+        if (!takeOutcome(handle.name, ticket, &outcome)) {
+            // Still on its way to the disk when its answer is due: the answer
+            // waits for it, so that answers keep their frames whatever the
+            // disk's speed (and replays stay deterministic).
+            writers_.at(handle.name)->WaitIdle();
+            if (!takeOutcome(handle.name, ticket, &outcome)) outcome = {ticket, false, false, "no outcome"};
+        }
+        // A write replaced before it started is carried by the newer one.
+        if (!outcome.ok && !outcome.dropped) {
+            log::Warning("services: cannot write saved game " + pathOf(handle.name) + ": " + outcome.error);
+            result = SavedGameStatus::InternalError;
+        }
+    }
+    if (result == SavedGameStatus::Success) handle.revision = ++revisions_[handle.name];
+    if (done) done(result, handle);
 }
 
 bool LocalSavedGames::readBytes(const std::string& name, std::vector<std::uint8_t>* out) const {
@@ -94,6 +138,7 @@ bool LocalSavedGames::readBytes(const std::string& name, std::vector<std::uint8_
         if (it != memory_.end()) *out = it->second;
         return true;
     }
+    if (auto it = writers_.find(name); it != writers_.end()) it->second->WaitIdle();  // an earlier write lands first
     const std::string path = pathOf(name);
     if (!files::Exists(path)) return true;  // never written: no data
     auto bytes = files::ReadBytes(path);
@@ -103,19 +148,6 @@ bool LocalSavedGames::readBytes(const std::string& name, std::vector<std::uint8_
     }
     *out = std::move(*bytes);
     return true;
-}
-
-bool LocalSavedGames::writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    if (settings_.folder.empty()) {
-        memory_[name] = bytes;
-        return true;
-    }
-    std::string error;
-    if (files::MakeDirs(settings_.folder) && files::WriteAtomic(pathOf(name), bytes.data(), bytes.size(), &error)) {
-        return true;
-    }
-    log::Warning("services: cannot write saved game " + pathOf(name) + ": " + error);
-    return false;
 }
 
 }  // namespace engine::services

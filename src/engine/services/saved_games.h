@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/background_writer.h"
 #include "engine/services/deferred_calls.h"
 
 namespace engine::services {
@@ -53,8 +55,11 @@ struct LocalSavedGamesSettings {
     SavedGameStatus failureStatus = SavedGameStatus::InternalError;  // what injected failures answer
 };
 
-// One file per saved game in the folder. Reads and writes happen when the
-// answer is delivered, in request order.
+// One file per saved game in the folder. A write goes to the disk on a
+// background writer at once (the frame that asks never waits for the disk)
+// and its answer, when due, reports how it went (waiting for it only if the
+// disk is slower than the answer's delay). A read happens when its answer is
+// delivered, after any write to the same saved game.
 class LocalSavedGames final : public SavedGamesService {
 public:
     explicit LocalSavedGames(LocalSavedGamesSettings settings = {}, std::function<bool()> isSignedIn = {},
@@ -71,12 +76,19 @@ private:
     bool usable(const SavedGameHandle& handle) const { return handle.open && IsValidSavedGameName(handle.name); }
     std::string pathOf(const std::string& name) const { return settings_.folder + "/" + name; }
     bool readBytes(const std::string& name, std::vector<std::uint8_t>* out) const;
-    bool writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // Answers a write once the background writer reports its ticket.
+    void answerWrite(std::uint64_t ticket, SavedGameHandle handle, WriteCallback done);
+    bool takeOutcome(const std::string& name, std::uint64_t ticket, engine::files::BackgroundWriter::Outcome* out);
 
     LocalSavedGamesSettings settings_;
     std::function<bool()> isSignedIn_;
     std::map<std::string, std::uint64_t> revisions_;
     std::map<std::string, std::vector<std::uint8_t>> memory_;  // when there is no folder
+    // With a folder: one writer per saved game (a writer replaces a waiting
+    // write by a newer one, which must be of the same file).
+    std::map<std::string, std::unique_ptr<engine::files::BackgroundWriter>> writers_;
+    std::map<std::pair<std::string, std::uint64_t>, engine::files::BackgroundWriter::Outcome> outcomes_;
+    std::vector<std::uint8_t> submit_;  // the bytes handed to the writer (swapped)
     AnswerQueue answers_;
 };
 

@@ -20,6 +20,7 @@ Services::Services(ServicesSettings s) {
     s.achievements.filePath = inDataDir(s.dataDir, s.achievements.filePath, "achievements.json");
     s.savedGames.folder = inDataDir(s.dataDir, s.savedGames.folder, "cloud");
     s.leaderboards.filePath = inDataDir(s.dataDir, s.leaderboards.filePath, "leaderboards.json");
+    s.review.filePath = inDataDir(s.dataDir, s.review.filePath, "review.json");
 
     signIn_ = std::make_unique<LocalSignIn>(std::move(s.signIn), &answers_);
     auto signedIn = [this] { return signIn_->IsSignedIn(); };

@@ -1,7 +1,8 @@
 #pragma once
 // One of each game service, with the local stand-ins, polled together once
 // per frame. Files go into the player's data folder:
-//   achievements.json, leaderboards.json, cloud/ (one file per saved game).
+//   achievements.json, leaderboards.json, review.json, cloud/ (one file per
+// saved game; the host puts the cloud beside the data folder instead).
 // With no data folder everything stays in memory.
 //
 // To change a stand-in's settings at run time (inject a failure, a delay),
@@ -25,7 +26,7 @@ struct ServicesSettings {
     LocalAchievementsSettings achievements;  // filePath "" = dataDir/achievements.json
     LocalSavedGamesSettings savedGames;      // folder "" = dataDir/cloud
     LocalLeaderboardsSettings leaderboards;  // filePath "" = dataDir/leaderboards.json
-    LocalReviewSettings review;
+    LocalReviewSettings review;              // filePath "" = dataDir/review.json
     LocalApplicationSettings application;
     DeviceFacts device;          // fallback device facts
     bool askSystemForDevice = false;  // true with a window: SDL's facts where it knows them

@@ -17,6 +17,9 @@ void LocalSignIn::Authenticate(AuthenticateCallback done) {
     });
 }
 
-void LocalSignIn::SignOut() { signedIn_ = false; }
+void LocalSignIn::SignOut() {
+    if (signedIn_) log::Info("services: signed out (local stand-in)");
+    signedIn_ = false;
+}
 
 }  // namespace engine::services

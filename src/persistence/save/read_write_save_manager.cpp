@@ -55,6 +55,7 @@ std::string Quoted(std::string_view text) {
 void ReadWriteSaveManager::Awake() {
     if (!RegisterSingleton()) return;
     core::base::Seam<core::seams::SaveStore>::Connect(this);
+    cloudName_ = fileName + ".dat";
     const std::string folder =
         DataFolderOverride() ? *DataFolderOverride() : engine::Runtime::Get().options().userDir;
     if (folder.empty()) {
@@ -104,6 +105,7 @@ void ReadWriteSaveManager::Update() {
 
 void ReadWriteSaveManager::OnDestroy() {
     if (!IsTheInstance()) return;
+    *alive_ = false;
     Flush();  // quitting waits for the last write
     writer_.reset();
     if (core::base::Seam<core::seams::SaveStore>::Get() == this) core::base::Seam<core::seams::SaveStore>::Connect(nullptr);
@@ -224,7 +226,7 @@ bool ReadWriteSaveManager::WriteFile(bool autosave) {
     dataContainer.count = committed;
     requestedCount_ = count;
     const std::uint64_t ticket = writer_->Submit(path, buffer_);
-    pending_.push_back(PendingWrite{ticket, count, autosave});
+    pending_.push_back(PendingWrite{ticket, count, autosave, nextWriteToCloud_});
     // An explicit save clears the hold at once, so that the next automatic
     // save is not held back.
     if (!autosave) autosaveTimer = 0;
@@ -252,7 +254,7 @@ bool ReadWriteSaveManager::PollWrites(bool wait) {
         }
         dataContainer.count = done.count;
         dataContainer.version = version;
-        CloudWriteSavedGame(dataContainer);
+        if (done.toCloud) CloudWriteSavedGame(dataContainer);
         DebugPlus::Log("Wrote save file to " + Quoted(path) + ".", LogTypeGame::All);
         OnWrite.Invoke();
     }
@@ -262,7 +264,6 @@ bool ReadWriteSaveManager::PollWrites(bool wait) {
 bool ReadWriteSaveManager::Flush() { return PollWrites(true); }
 
 void ReadWriteSaveManager::Read() {
-    CloudReadSavedGame();
     if (path.empty()) return;  // memory only: the working set is all there is
     Flush();  // the title and Continue read what the last write left
     if (memoryOnly_) return;  // the file we could not read is still not ours to touch
@@ -272,8 +273,11 @@ void ReadWriteSaveManager::Read() {
     using Status = engine::files::ReadResult::Status;
     if (file.status == Status::Missing) {
         DebugPlus::Log("Could not find a save file at " + Quoted(path) + ", creating one...", LogTypeGame::All);
+        // An empty store on a new device must not replace the player's cloud copy.
+        nextWriteToCloud_ = false;
         Write(false);
         Flush();  // the file exists once the store is created
+        nextWriteToCloud_ = true;
         return;
     }
     if (file.status == Status::Failed || file.status == Status::NotRegular) {
@@ -290,7 +294,7 @@ void ReadWriteSaveManager::Read() {
         engine::log::Warning("Save file \"" + path + "\" cannot be read: " + result.error);
         DebugPlus::Log("Save file was messed with, wiping it to prevent crashes...", LogTypeGame::All);
         KeepFileAside(".damaged", "damaged save file", nullptr);
-        Wipe();
+        WipeLocal(false);
         return;
     }
     DataContainer& loaded = *result.container;
@@ -303,7 +307,7 @@ void ReadWriteSaveManager::Read() {
                              ", older than this game's " + std::to_string(version) +
                              "; it is kept aside and the game starts from an empty store.");
         KeepFileAside(".older", "save file of an older version", nullptr);
-        Wipe();
+        WipeLocal(false);
         return;
     }
     if (loaded.version > version) {
@@ -320,12 +324,18 @@ void ReadWriteSaveManager::Read() {
     ArrayToList(dataContainer);
 }
 
-void ReadWriteSaveManager::Wipe() {
+void ReadWriteSaveManager::Wipe() { WipeLocal(true); }
+
+void ReadWriteSaveManager::WipeLocal(bool toCloud) {
     dataContainer = DataContainer{};
     ArrayToList(dataContainer);
     // Reading back a file that could not be written, or reading again from a
     // wipe's own read, would go round Read and Wipe without end.
-    if (!WriteFile(false) || !Flush() || readingAfterWipe_) return;
+    const bool before = nextWriteToCloud_;
+    nextWriteToCloud_ = toCloud && before;
+    const bool written = WriteFile(false) && Flush();
+    nextWriteToCloud_ = before;
+    if (!written || readingAfterWipe_) return;
     readingAfterWipe_ = true;
     Read();
     readingAfterWipe_ = false;

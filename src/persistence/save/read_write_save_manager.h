@@ -26,8 +26,13 @@
 // place) is not damaged: it is left alone, the reason is logged and that
 // session keeps its progress in memory only.
 //
-// The cloud saved game mirrors every write; that half is not built yet and
-// its three calls (open, read, write) are hooks that do nothing.
+// The cloud saved game "data.dat" (the services' saved games) mirrors every
+// write that landed, as JSON text (cloud_text.h), while the player is signed
+// in and the saved game is open and idle. Wipes forced by a damaged, older
+// or missing local file are not mirrored: only a deliberate wipe (New Game)
+// is, so a cloud copy survives a lost local file and can be offered back.
+// The cloud copy is outside input: read with the same limits as the file,
+// and any failure counts as "no cloud data".
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +45,7 @@
 #include "engine/base/background_writer.h"
 #include "engine/object/event.h"
 #include "engine/object/field_traits.h"
+#include "engine/services/saved_games.h"
 #include "persistence/save/record_index.h"
 #include "persistence/save/save_records.h"
 
@@ -66,6 +72,11 @@ public:
     DataContainer dataContainer;       // last read from or written to the file
     DataContainer dataContainerCloud;  // last read from the cloud
     float autosaveTimer = 0;           // unscaled seconds before an automatic save may go through
+    // Cloud state.
+    engine::services::SavedGameHandle mySavedGame;  // not open until opened
+    bool isHaveDataCloud = false;  // the cloud is known to hold data
+    bool isReadDataCloud = false;  // a read completed since the last open
+    bool isWritingCloud = false, isReadingCloud = false;
 
     void Awake() override;
     void Update() override;
@@ -94,9 +105,23 @@ public:
     // (counter, log line, OnWrite) now. True when the last one landed (or
     // there was none).
     bool Flush() override;
+    // Empties the store and writes it, the cloud copy included (New Game).
     void Wipe();
     void ArrayToList(const DataContainer& container);
     void ListToArray();
+
+    // --- cloud half ---
+    // Opens the cloud saved game when signed in; CloudOpenEvt on success.
+    void CloudOpenSavedGame();
+    // Reads the open saved game; CloudReadEvt when it held usable data.
+    void CloudReadSavedGame();
+    // True when the local data is current (the cloud's counter is not larger).
+    bool IsCompareCloudAndLocal();
+    // The cloud copy becomes the working set and is written (locally and
+    // back to the cloud); the local file is kept aside first.
+    void ReplaceOnCloud();
+    bool IsCloudBusy() const { return isWritingCloud || isReadingCloud; }
+    const std::string& CloudName() const { return cloudName_; }
 
     // The working set (read-only; change it through SetData).
     const RecordArray<DataBool>& Bools() const { return bools_.records; }
@@ -159,10 +184,9 @@ private:
     bool PollWrites(bool wait);
     void KeepFileAside(const char* suffix, const char* what, const std::vector<std::uint8_t>* copy);
 
-    // Cloud half, not built yet: each does nothing.
-    void CloudOpenSavedGame() {}
-    void CloudReadSavedGame() {}
-    void CloudWriteSavedGame(const DataContainer& /*container*/) {}
+    void CloudWriteSavedGame(const DataContainer& container);
+    // The wipe behind a failed, older or missing local read: not mirrored.
+    void WipeLocal(bool toCloud);
 
     static std::optional<std::string>& DataFolderOverride() {
         static std::optional<std::string> folder;
@@ -178,6 +202,7 @@ private:
         std::uint64_t ticket = 0;
         std::int32_t count = 0;
         bool autosave = false;
+        bool toCloud = true;  // false for the wipes of a failed local read
     };
 
     RecordList<DataBool> bools_;
@@ -188,6 +213,10 @@ private:
     bool readingAfterWipe_ = false;     // a wipe's own read is running: no further wipe reads
     bool memoryOnly_ = false;           // the file could not be read: never write over it this session
     bool lastWriteLanded_ = true;
+    bool nextWriteToCloud_ = true;      // cleared around a wipe that must not reach the cloud
+    std::string cloudName_;             // fileName + ".dat"
+    std::string cloudText_;             // reused by every cloud write
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // cloud answers arriving after us do nothing
     std::int32_t requestedCount_ = 0;   // the counter of the newest write asked for
     std::vector<PendingWrite> pending_; // in ticket order; at most two live
     std::unique_ptr<engine::files::BackgroundWriter> writer_;

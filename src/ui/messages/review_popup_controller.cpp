@@ -1,7 +1,6 @@
 #include "ui/messages/review_popup_controller.h"
 
-#include "engine/services/review.h"
-#include "engine/services/services.h"
+#include "core/seams/platform_review.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "input/devices/device_manager.h"
@@ -30,7 +29,10 @@ void ReviewPopupController::Describe(engine::TypeBuilder<ReviewPopupController>&
         .Method("ClickReview", &ReviewPopupController::ClickReview);
 }
 
-bool ReviewPopupController::IsReviewReady() { return engine::services::Services::Current() != nullptr; }
+bool ReviewPopupController::IsReviewReady() {
+    const core::seams::ReviewRequester* review = core::base::Seam<core::seams::ReviewRequester>::Get();
+    return review && review->IsReady();
+}
 
 void ReviewPopupController::Awake() {
     if (auto* group = canvasGroup.Get()) group->alpha = 0;
@@ -60,12 +62,7 @@ void ReviewPopupController::ClickLater() {
 
 void ReviewPopupController::ClickReview() {
     if (closing_) return;
-    if (auto* services = engine::services::Services::Current()) {
-        engine::services::ReviewService* review = &services->Review();
-        review->RequestReviewFlow([review](engine::services::ReviewError error, const engine::services::ReviewInfo& info) {
-            if (error == engine::services::ReviewError::None) review->LaunchReviewFlow(info, nullptr);
-        });
-    }
+    if (core::seams::ReviewRequester* review = core::base::Seam<core::seams::ReviewRequester>::Get()) review->Review();
     closeAudio.Play();
     Close();
 }

@@ -37,7 +37,7 @@ public:
 
     void ClickLater();
     void ClickReview();
-    // The review service can be asked (a stand-in counts).
+    // The review sheet can be launched now.
     static bool IsReviewReady();
 
     static void Describe(engine::TypeBuilder<ReviewPopupController>& t);

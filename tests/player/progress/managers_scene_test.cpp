@@ -1,5 +1,6 @@
 // The managers' scene of the game data boots with the audio, options and
 // player progress managers configured as the demo world wants them.
+#include "expect_logged_errors.h"
 #include "player_fixture.h"
 
 namespace player::progress::test {
@@ -7,6 +8,7 @@ namespace {
 
 TEST(ManagersScene, BootsWithTheProgressAudioAndOptionsManagers) {
     engine::log::SetStderrEnabled(false);
+    test_support::ExpectLoggedErrors expectErrors("unknown component type");  // later modules this program does not link
     PlayerFixture::LoadGameAssets();  // (other parts' assets are not this test's business)
     engine::LogCapture log;
     engine::audio::AudioSystem mixer;
@@ -17,7 +19,8 @@ TEST(ManagersScene, BootsWithTheProgressAudioAndOptionsManagers) {
         ASSERT_NE(rt.LoadSceneNow("Managers"), nullptr);
         rt.Frames(2);
         for (const auto& e : log.Entries())
-            if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+            if (e.level == engine::LogLevel::Error && e.text.find("unknown component type") == std::string::npos)
+                ADD_FAILURE() << e.text;
         PlayerManager* progress = PlayerManager::Instance();
         ASSERT_NE(progress, nullptr);
         EXPECT_EQ(progress->heartsMax, 2);
