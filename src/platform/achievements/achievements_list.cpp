@@ -135,6 +135,8 @@ const std::vector<AchievementEntry>& AchievementsList::All() {
         {"ITEM_HAT_CLOUD", "SPRT48ITEMHATCLOXX", "48"},
         {"ITEM_HEART_A", "SPRT49ITEMHEARTAXX", "49"},
         {"ITEM_HEART_B", "SPRT50ITEMHEARTBXX", "50"},
+        {"ITEM_KEY_ANTLER", "SPRT52ITEMKEYANTXX", "52"},
+        {"ITEM_KEY_CROWN", "SPRT53ITEMKEYCROXX", "53"},
     };
     return table;
 }
