@@ -43,20 +43,20 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",            "--scene Main --seed 7 --frames 2700",       "4ff7903ba943fde6"},
-    {"walk.txt",             "--scene RuntimeDemo --seed 3 --frames 120", "a9ef38ef276af7e1"},
-    {"ui_menu.txt",          "--scene UiDemo --frames 60",                "91d3bc8d868d7a27"},
-    {"player_demo.txt",      "--scene PlayerDemo --frames 300",           "40dd6e6b3a28a1f8"},
-    {"village.txt",          "--seed 7 --scene Main --frames 3095",       "5cddaf0317fdf54f"},
-    {"garden.txt",           "--scene Main --seed 11 --frames 2071",      "f9b65cd186197f2f"},
-    {"pause.txt",            "--scene Main --seed 11 --frames 611",       "55129be4da667b0d"},
-    {"title_new_game.txt",   "--seed 11 --frames 3441",                   "776a25d493e46d06"},
-    {"title_ending.txt",     "--seed 11 --frames 3157",                   "6f15e883005b5fab"},
-    {"wilds.txt",          "--scene Main --seed 13 --frames 3050",      "9faea91ebd334c18"},
-    {"boss_pig.txt",       "--scene Main --seed 13 --frames 2989",      "56df6bb3f209fbf8"},
-    {"options.txt",        "--scene Main --seed 5 --frames 460",        "9af822c2643e6dd0"},
-    {"train.txt",          "--scene Main --seed 5 --frames 4690",       "96b917bc60dbdc7d"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                   "dbcd6bb8dba72b64"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "625916fc8f4e7b7f"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "068ece301b4a3204"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "10a36ab2be85cbe8"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "819ada2dbd37909e"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "342f0588ab5cacdb"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "447f06711ebcd792"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "eb7ce6cf84227020"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "9d7c188b9c437b9d"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "ae5476d1c5629d20"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "a3b3e9a8c72c5c71"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "1e12ee13df5420eb"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "380c8a8182d16eaa"},
+    {"train.txt",             "--scene Main --seed 5 --frames 4690",       "4ed412251809b554"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "0f0c3aabe68c5447"},
 };
 // clang-format on
 
