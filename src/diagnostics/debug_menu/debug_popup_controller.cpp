@@ -29,6 +29,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "input/devices/device_manager.h"
+#include "platform/review/review_singletone.h"
 #include "player/character/player_controller.h"
 #include "player/progress/document_object.h"
 #include "player/progress/item_object.h"
@@ -314,8 +315,9 @@ void DebugPopupController::RunDevelopAction(int index) {
             break;
         }
         case kShortReviewReminder:
-            // The review prompts keep their own period; nothing here sets it.
-            DebugPlus::Log("no review reminder to shorten in this build", LogTypeGame::Gameplay, this);
+            // One play minute between review prompts, to see the prompt come.
+            if (auto* review = platform::review::ReviewSingletone::Instance()) review->SetReminderPeriod(1);
+            else DebugPlus::Log("no review prompts to hurry in this build", LogTypeGame::Gameplay, this);
             break;
         case kResetReviewAndQuit:
             if (game) game->SetIsReviewed(false);

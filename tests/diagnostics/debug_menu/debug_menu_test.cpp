@@ -28,6 +28,7 @@
 #include "engine/ui/text.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
+#include "platform/review/review_singletone.h"
 #include "player/progress/document_object.h"
 #include "player/progress/item_object.h"
 #include "player/progress/player_manager.h"
@@ -240,6 +241,10 @@ TEST_F(DebugMenuFixture, DevelopActionsWriteTheSaveAtOnceAndSetTheirPreferences)
 
     popup->Cheat(DebugPopupController::kWatchedCredits);
     EXPECT_EQ(engine::Prefs::GetInt("watched_credits", 0), 1);
+    auto* review = platform::review::ReviewSingletone::Instance();
+    ASSERT_NE(review, nullptr);
+    popup->Cheat(DebugPopupController::kShortReviewReminder);
+    EXPECT_EQ(review->ReminderPeriod(), 1) << "a review prompt after one play minute";
     const bool wasFps = cheats->fpsActive;
     popup->Cheat(DebugPopupController::kToggleFps);
     EXPECT_NE(cheats->fpsActive, wasFps);
