@@ -22,6 +22,8 @@
 #include "player/progress/item_object.h"
 #include "player/progress/trinket_object.h"
 #include "scene_search.h"
+#include "combat/bosses/channel_spawner_controller.h"
+#include "combat/life/enemy_base.h"
 #include "train/run/conductor_teleport_point_controller.h"
 #include "train/run/train_config_loader_controller.h"
 #include "train/run/train_enemy_spawner_controller.h"
@@ -181,6 +183,33 @@ TEST_F(TrainRun, ThePassengerRidesFromTheSecondLoopAndTheConductorsPointsAreList
     rideTo("train_car_3", 1);
     EXPECT_TRUE(ConductorTeleportPointController::Instances.empty()) << "the points went with their car";
     EXPECT_NE(test_support::FindNamed(game_.runtime(), "Passenger"), nullptr);
+}
+
+TEST_F(TrainRun, WalkingIntoTheAmbushCarsTriggerBringsBunniesThatDoNotCountAsItsEnemies) {
+    for (int i = 0; i < 6 && test_support::CurrentMapIndex() != "train_car_3"; ++i) Ride();
+    ASSERT_EQ(test_support::CurrentMapIndex(), "train_car_3");
+    game_.Step();
+    auto bunnies = [&] {
+        int n = 0;
+        for (const char* burrow : {"AmbushBurrowA", "AmbushBurrowB"})
+            if (auto* spawner = test_support::FindNamed(game_.runtime(), burrow))
+                if (auto* c = spawner->GetComponent<combat::bosses::ChannelSpawnerController>(); c && c->myObject.Get()) ++n;
+        return n;
+    };
+    EXPECT_EQ(bunnies(), 0) << "nobody in the burrows before the trigger";
+    auto* trigger = test_support::FindNamed(game_.runtime(), "AmbushTrigger");
+    ASSERT_NE(trigger, nullptr);
+    auto* player = player::character::PlayerController::Connected();
+    ASSERT_NE(player, nullptr);
+    player->gameObject()->transform().SetPosition(trigger->transform().Position());
+    game_.Step(3);
+    EXPECT_GE(bunnies(), 1) << "the sure burrow always answers the call";
+    auto* burrow = test_support::FindNamed(game_.runtime(), "AmbushBurrowA");
+    auto* bunny = burrow ? burrow->GetComponent<combat::bosses::ChannelSpawnerController>()->GetSpawned() : nullptr;
+    ASSERT_NE(bunny, nullptr);
+    auto* enemy = bunny->GetComponent<combat::life::EnemyBase>();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_TRUE(enemy->GetIsBossSpawn()) << "a spawned bunny is no kill of the run and no enemy of the car";
 }
 
 TEST_F(TrainRun, LeavingTheTrainEndsTheRunAndASecondRunStartsFresh) {
