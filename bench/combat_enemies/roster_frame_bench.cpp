@@ -4,16 +4,15 @@
 // the player, a cupcake leaves once its cherry is owned) is replaced by one of
 // the same kind, so the count holds every frame. Goal: under 1 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bench_host.h"
 #include "combat/life/enemy_base.h"
 #include "current_map.h"
 #include "diagnostics/logging/debug_plus.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::GameObject;
 
 constexpr int kEnemies = 160;
@@ -62,28 +60,14 @@ private:
 };
 SPROUT_REGISTER_COMPONENT(RosterCrowd, engine::Component)
 
-std::string TempDataDir() {
-    auto d = fs::temp_directory_path() / ("sprout_bench_roster" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d.string();
-}
-
 void BM_RosterFrame(benchmark::State& state) {
-    engine::log::SetStderrEnabled(false);
     engine::LogCapture log;
-    const std::string dataDir = TempDataDir();
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 7;
-    auto host = std::make_unique<app::GameHost>(o);
-    if (!host->Boot()) {
+    test_support::BenchHost game;
+    if (!game.Boot("roster", [](app::HostOptions& o) { o.seed = 7; })) {
         state.SkipWithError("the game did not boot");
         return;
     }
+    std::unique_ptr<app::GameHost>& host = game.host;
     engine::Runtime& rt = host->runtime();
     host->Step();
     diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
@@ -124,9 +108,6 @@ void BM_RosterFrame(benchmark::State& state) {
     state.counters["errors"] = static_cast<double>(std::count_if(
         log.Entries().begin(), log.Entries().end(), [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
     state.SetLabel("demo_wilds, goal < 1 ms");
-    host.reset();
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_RosterFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -5,22 +5,20 @@
 // by a new one when its life ends, so the counts hold every frame. Goal:
 // under 1 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bench_host.h"
 #include "combat/hazards/explosion_controller.h"
 #include "combat/hazards/projectile_controller.h"
 #include "core/maps/change_map.h"
 #include "core/maps/map_loader_controller.h"
 #include "core/seams/core_maps.h"
 #include "current_map.h"
-#include "map_travel.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -29,12 +27,12 @@
 #include "engine/scene/template.h"
 #include "engine/time/random.h"
 #include "frame_profile_report.h"
+#include "map_travel.h"
 #include "player/character/player_controller.h"
 #include "ui/options/options_manager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::GameObject;
 
 constexpr int kProjectiles = 200;
@@ -70,28 +68,14 @@ private:
 };
 SPROUT_REGISTER_COMPONENT(HazardCrowd, engine::Component)
 
-std::string TempDataDir() {
-    auto d = fs::temp_directory_path() / ("sprout_bench_hazards" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d.string();
-}
-
 void BM_HazardFrame(benchmark::State& state) {
-    engine::log::SetStderrEnabled(false);
     engine::LogCapture log;
-    const std::string dataDir = TempDataDir();
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.scene = "Main";
-    o.seed = 7;
-    auto host = std::make_unique<app::GameHost>(o);
-    if (!host->Boot()) {
+    test_support::BenchHost game;
+    if (!game.Boot("hazards", [](app::HostOptions& o) { o.seed = 7; })) {
         state.SkipWithError("the game did not boot");
         return;
     }
+    std::unique_ptr<app::GameHost>& host = game.host;
     engine::Runtime& rt = host->runtime();
     host->Step();
     diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
@@ -123,9 +107,6 @@ void BM_HazardFrame(benchmark::State& state) {
     state.counters["errors"] = static_cast<double>(std::count_if(
         log.Entries().begin(), log.Entries().end(), [](const engine::LogEntry& e) { return e.level == engine::LogLevel::Error; }));
     state.SetLabel(mapName + ", goal < 1 ms");
-    host.reset();
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_HazardFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -2,7 +2,7 @@
 // The game as the interface benchmarks boot it: headless, in Main, at 60
 // frames a second, over a fresh temporary data folder that goes with it, with
 // the log and the sound's event log quiet. A benchmark's own game derives
-// from it and boots in its constructor.
+// from it and boots in its constructor, or a benchmark boots one of its own.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,7 +34,6 @@ public:
     std::string dir;
     std::unique_ptr<app::GameHost> host;
 
-protected:
     // `tune` may change the options before the boot; false when it failed.
     bool Boot(const std::string& name, const std::function<void(app::HostOptions&)>& tune = {}) {
         engine::log::SetStderrEnabled(false);
