@@ -1,8 +1,9 @@
 // The train, played from a replay file: starting from a save at the station,
 // the player boards, rides every car of the first loop (reading the
-// conductor's radio lines), takes a trinket in the trinket room and rides on
-// into the second loop. The run must end there with a trinket held and
-// "attempted_train" in the store.
+// conductor's radio lines), takes a trinket in the trinket room, beats the
+// conductor onion in the last car (whose way on opens once it has jumped off)
+// and rides on into the second loop. The run must end there with a trinket
+// held, "attempted_train" and "completed_train" in the store.
 //
 // The replay (tests/fixtures/replays/train.txt) was recorded by the bot below.
 // When the station or the cars change so that it no longer gets through,
@@ -11,15 +12,19 @@
 // and re-pin it in golden_replay_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
+#include "combat/conductor/conductor_onion_enemy_controller.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
+#include "core/seams/persistence_save.h"
 #include "current_map.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
@@ -85,13 +90,45 @@ private:
                 return;
             }
         }
-        engine::GameObject* exit = test_support::FindNamed(host_.runtime(), map == "demo_station" ? "station_train" : "exit");
+        if (map == "train_car_conductor") {
+            if (Fight(at)) return;
+        }
+        const char* exitName = map == "demo_station" ? "station_train" : map == "train_car_conductor" ? "ConductorExitPad" : "exit";
+        engine::GameObject* exit = test_support::FindNamed(host_.runtime(), exitName);
         if (!exit) {
             Hold({});
             return;
         }
         GoTo(at, exit->transform().Position().xy());
         if (map != "demo_station" && timer_ % 30 == 0) Tap(Key::X);  // the sword clears the way
+    }
+
+    // The conductor: keep off the row of its dashes, else stand on its row a
+    // sword's throw away, face it and throw. False once it is gone.
+    bool Fight(Vec2 at) {
+        engine::GameObject* boss = test_support::FindNamed(host_.runtime(), "EnemyConductorOnion");
+        auto* onion = boss ? boss->GetComponent<combat::conductor::ConductorOnionEnemyController>() : nullptr;
+        if (!onion) return false;
+        const Vec2 o = onion->transform().Position().xy();
+        if (std::getenv("TRAIN_BOT_TRACE") && frame_ % std::atoi(std::getenv("TRAIN_BOT_TRACE")) == 0)
+            std::printf("frame %d at (%.2f, %.2f) hp %d, conductor (%.2f, %.2f) hp %d dashing %d\n", frame_, at.x, at.y,
+                        player::character::PlayerController::Connected()->CurrentHealth(), o.x, o.y,
+                        onion->GetCurrentHealth(), onion->GetDashing());
+        if (onion->GetJumpingAway() || o.y > 100) {
+            Hold({});
+            return true;
+        }
+        if (onion->GetDashing()) {  // off its row, towards the roomier side
+            GoTo(at, {at.x, o.y > -6 ? -9.5f : -2.5f});
+            return true;
+        }
+        const float side = at.x < o.x ? -1.0f : 1.0f;
+        Vec2 spot{o.x + side * 2.5f, o.y + 0.3f};
+        if (spot.x < 2 || spot.x > 22) spot.x = o.x - side * 2.5f;
+        const bool there = GoTo(at, spot);
+        if (++beat_ % 14 == 0 && (there || std::abs(at.y - spot.y) < 0.4f)) Tap(Key::X);
+        else if (beat_ % 14 > 10) Hold({o.x > at.x ? Key::RightArrow : Key::LeftArrow});
+        return true;
     }
 
     // The first pedestal still offering a trinket.
@@ -103,7 +140,7 @@ private:
     }
 
     app::GameHost& host_;
-    int frame_ = 0, timer_ = 0;
+    int frame_ = 0, timer_ = 0, beat_ = 0;
 };
 
 // Records the replay (see the top of the file). Disabled: it rewrites a
@@ -131,7 +168,7 @@ TEST(TrainReplay, DISABLED_RecordTrainReplay) {
     std::printf("recorded %d frames to %s\n", bot.frame(), kReplay);
 }
 
-TEST(TrainReplay, RidesAWholeLoopTakesATrinketAndEntersTheSecondLoop) {
+TEST(TrainReplay, RidesAWholeLoopTakesATrinketBeatsTheConductorAndEntersTheSecondLoop) {
     engine::log::SetStderrEnabled(false);
     engine::LogCapture log;
     test_support::TempDir dir;
@@ -153,6 +190,8 @@ TEST(TrainReplay, RidesAWholeLoopTakesATrinketAndEntersTheSecondLoop) {
     EXPECT_EQ(test_support::CurrentMapIndex(), train->maps.front()->Index);
     EXPECT_EQ(train->GetHeldTrinkets().size(), 1u);
     EXPECT_TRUE(train->GetAttemptedTrain());
+    auto* store = core::base::Seam<core::seams::SaveStore>::Get();
+    EXPECT_TRUE(store && store->GetData("completed_train", false, false)) << "the conductor was beaten on the way";
     for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
     engine::log::SetStderrEnabled(true);
 }

@@ -55,7 +55,9 @@ public:
     }
     static core::maps::PlayerTeleporterController* FindExit(engine::GameObject* root) {
         for (auto* t : root->GetComponentsInChildren<core::maps::PlayerTeleporterController>())
-            if (t->gameObject()->name() == "exit" || t->gameObject()->name() == "station_train") return t;
+            if (t->gameObject()->name() == "exit" || t->gameObject()->name() == "station_train" ||
+                t->gameObject()->name() == "ConductorExitPad")
+                return t;
         return nullptr;
     }
     void Touch(core::maps::PlayerTeleporterController* exit) {
@@ -70,10 +72,20 @@ public:
     }
     // Leaves the current map through its exit and waits for the next one.
     void Ride() {
+        SeeOffTheConductor();
         auto* exit = Exit();
         ASSERT_NE(exit, nullptr) << test_support::CurrentMapIndex();
         Touch(exit);
         Settle();
+    }
+    // The conductor's car opens its way on once the conductor is gone.
+    void SeeOffTheConductor() {
+        for (int i = 0; i < 120 && !Exit() && test_support::CurrentMapIndex() == "train_car_conductor"; ++i) {
+            if (engine::GameObject* boss = test_support::FindNamed(game_.runtime(), "EnemyConductorOnion"))
+                engine::GameObject::Destroy(boss);
+            CloseRadio();
+            game_.Step();
+        }
     }
     void CloseRadio() {
         if (auto* gm = core::hub::GameManager::Instance(); gm && gm->GetCurrentPopup()) gm->LosePopup();
