@@ -173,6 +173,39 @@ TEST_F(ConductorTest, TheShurikenAttackThrowsFromAFreshPointEachTime) {
     EXPECT_GT(onion->GetCooldown(), 0);
 }
 
+TEST_F(ConductorTest, ItRunsInWindsUpWithoutTurningAndSwingsOnceThenRestsStunResistantMeanwhile) {
+    Add(R"({"name": "TestSword", "components": [{"type": "TestTool"}]})");
+    auto* onion = Onion({4, 0});
+    ASSERT_NE(onion, nullptr);
+    onion->toolPrefab = engine::Templates::Get("TestSword");
+    onion->toolDistance = 1.5f;
+    onion->toolDelayTime = 0.3f;
+    onion->teleported = true;
+    Step(2);  // it has found the player and aims at it
+    // Out of reach: it runs at the player.
+    onion->AttackRun();
+    EXPECT_TRUE(onion->GetStunResistant());
+    EXPECT_LT(onion->input.x, 0);
+    EXPECT_FALSE(onion->stopAiming);
+    // In reach: the wind-up holds its aim even when the player steps round it.
+    onion->transform().SetPosition({1, 0, 0});
+    onion->AttackRun();
+    EXPECT_TRUE(onion->stopAiming);
+    player->transform().SetPosition({2, 0, 0});
+    Step();
+    EXPECT_LT(onion->aim.x, 0) << "no turning during the wind-up";
+    int frames = 1;
+    while (onion->stopAiming && frames < 100) {
+        onion->AttackRun();
+        ++frames;
+        Step();
+    }
+    EXPECT_NEAR(frames * engine::Time::kFixedDeltaTime, onion->toolDelayTime, 0.05f);
+    EXPECT_EQ(Count("TestSword"), 1) << "one swing";
+    EXPECT_FALSE(onion->teleported) << "the next teleport-and-run vanishes again";
+    EXPECT_FALSE(onion->GetStunResistant());
+}
+
 TEST_F(ConductorTest, TheFirstMeetingHasItsOwnLinesAndLaterOnesPickAtRandom) {
     struct Case {
         bool beatenBefore;
