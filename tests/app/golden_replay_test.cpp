@@ -54,6 +54,7 @@ const Golden kGolden[] = {
     {"title_ending.txt",      "--seed 11 --frames 3157",                   "ae5476d1c5629d20"},
     {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "a3b3e9a8c72c5c71"},
     {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "1e12ee13df5420eb"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "b40dbe9efe6c98b2"},
     {"options.txt",           "--scene Main --seed 5 --frames 460",        "380c8a8182d16eaa"},
     {"train.txt",             "--scene Main --seed 5 --frames 4614",       "79a74e988bb46e39"},
     {"title_achievement.txt", "--seed 5 --frames 378",                     "0f0c3aabe68c5447"},
