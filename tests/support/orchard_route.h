@@ -70,16 +70,16 @@ protected:
             if (at.y > leg.doneAboveY || GoTo(at, leg.to)) {
                 Hold({});
                 phase_ = 1;
-                legTimer_ = 0;
+                timer_ = 0;
             }
             return true;
         }
         Hold({});
-        if (++legTimer_ == 8 && leg.press != engine::input::Key::None) Tap(leg.press);
-        if (legTimer_ > 8 + leg.wait) {
+        if (++timer_ == 8 && leg.press != engine::input::Key::None) Tap(leg.press);
+        if (timer_ > 8 + leg.wait) {
             ++leg_;
             phase_ = 0;
-            legTimer_ = 0;
+            timer_ = 0;
         }
         return true;
     }
@@ -87,7 +87,7 @@ protected:
     void RestartLegs() {
         leg_ = 0;
         phase_ = 0;
-        legTimer_ = 0;
+        timer_ = 0;
     }
     size_t LegIndex() const { return leg_; }
 
@@ -108,7 +108,7 @@ protected:
                 return false;
             }
             Hold({});
-            if (++defendTimer_ % 10 == 0) Tap(Key::S);
+            if (++timer_ % 10 == 0) Tap(Key::S);
             return true;
         }
         if (!swordOut_) {
@@ -121,7 +121,7 @@ protected:
         if (std::fabs(delta.x) >= std::fabs(delta.y)) face.push_back(delta.x < 0 ? Key::LeftArrow : Key::RightArrow);
         else face.push_back(delta.y < 0 ? Key::DownArrow : Key::UpArrow);
         Hold(face);
-        if (++defendTimer_ % 12 == 0) Tap(Key::X);
+        if (++timer_ % 12 == 0) Tap(Key::X);
         return true;
     }
 
@@ -141,7 +141,7 @@ private:
     }
 
     size_t leg_ = 0;
-    int phase_ = 0, legTimer_ = 0, defendTimer_ = 0;
+    int phase_ = 0, timer_ = 0;  // walking and defending share the timer
     bool swordOut_ = false;
 };
 
