@@ -30,44 +30,44 @@ protected:
         go->AddComponent<engine::physics::BoxCollider2D>()->SetSize(size);
         return go;
     }
-    // Where the probes of `b` sit, from its data.
-    static engine::Vec2 ProbeRight(const BouncingEnemyBase* b) {
-        return b->transform().Position().xy() + engine::Vec2{b->circlecastOffset.x + b->horizontalRange, b->circlecastOffset.y};
-    }
-    static engine::Vec2 ProbeUp(const BouncingEnemyBase* b) {
-        return b->transform().Position().xy() + engine::Vec2{b->circlecastOffset.x, b->circlecastOffset.y + b->verticalRange};
-    }
 };
 
 TEST_F(BouncerTest, EachProbeTurnsItsOwnAxisAndThePlayerTurnsNone) {
     struct Case {
         const char* what;
-        bool right, up, playerRight;
-        float x, y;  // spinDirection after one step, from (+1, +1)
+        engine::Vec2 heading;        // spinDirection before the step
+        bool side, end, playerSide;  // a block ahead on x, on y; the player ahead on x
+        engine::Vec2 after;
     } cases[] = {
-        {"open floor", false, false, false, 1, 1},
-        {"wall to the right", true, false, false, -1, 1},
-        {"wall above", false, true, false, 1, -1},
-        {"corner", true, true, false, -1, -1},
-        {"player in the probe", false, false, true, 1, 1},
+        {"open floor", {1, 1}, false, false, false, {1, 1}},
+        {"wall to the right", {1, 1}, true, false, false, {-1, 1}},
+        {"wall to the left", {-1, -1}, true, false, false, {1, -1}},
+        {"wall above", {1, 1}, false, true, false, {1, -1}},
+        {"wall below", {-1, -1}, false, true, false, {-1, 1}},
+        {"upper right corner", {1, 1}, true, true, false, {-1, -1}},
+        {"lower left corner", {-1, -1}, true, true, false, {1, 1}},
+        {"player in the probe", {1, 1}, false, false, true, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Player({-20, 0});
         auto* popcorn = Bouncer<PopcornEnemyController>("EnemyPopcorn", {0, 0}, false);
         ASSERT_NE(popcorn, nullptr);
-        popcorn->spinDirection = {1, 1, 0};
-        if (c.right) Block(ProbeRight(popcorn) + engine::Vec2{0.4f, 0}, {0.5f, 0.5f});
-        if (c.up) Block(ProbeUp(popcorn) + engine::Vec2{0, 0.4f}, {0.5f, 0.5f});
-        if (c.playerRight) Living<TestPlayer>("Bystander", "Player", ProbeRight(popcorn), 12);
+        popcorn->spinDirection = {c.heading.x, c.heading.y, 0};
+        const engine::Vec2 centre = popcorn->transform().Position().xy() + popcorn->circlecastOffset.xy();
+        const engine::Vec2 sideProbe = centre + engine::Vec2{popcorn->horizontalRange * c.heading.x, 0};
+        const engine::Vec2 endProbe = centre + engine::Vec2{0, popcorn->verticalRange * c.heading.y};
+        if (c.side) Block(sideProbe + engine::Vec2{0.4f * c.heading.x, 0}, {0.5f, 0.5f});
+        if (c.end) Block(endProbe + engine::Vec2{0, 0.4f * c.heading.y}, {0.5f, 0.5f});
+        if (c.playerSide) Living<TestPlayer>("Bystander", "Player", sideProbe, 12);
         Step();
         const int shakes = camera.shakes;
         popcorn->AttackSpin();
-        EXPECT_EQ(popcorn->spinDirection.x, c.x);
-        EXPECT_EQ(popcorn->spinDirection.y, c.y);
-        EXPECT_EQ(popcorn->input.x, c.x) << "the input follows the direction, unnormalised";
-        EXPECT_EQ(popcorn->input.y, c.y);
-        EXPECT_EQ(camera.shakes - shakes, (c.right ? 1 : 0) + (c.up ? 1 : 0));
+        EXPECT_EQ(popcorn->spinDirection.x, c.after.x);
+        EXPECT_EQ(popcorn->spinDirection.y, c.after.y);
+        EXPECT_EQ(popcorn->input.x, c.after.x) << "the input follows the direction, unnormalised";
+        EXPECT_EQ(popcorn->input.y, c.after.y);
+        EXPECT_EQ(camera.shakes - shakes, (c.side ? 1 : 0) + (c.end ? 1 : 0));
         EXPECT_TRUE(popcorn->GetStunResistant());
         Leave();
     }
@@ -79,7 +79,9 @@ TEST_F(BouncerTest, ABounceBreaksCratesButNotWhatOnlyExplosionsBreak) {
         Player({-20, 0});
         auto* popcorn = Bouncer<PopcornEnemyController>("EnemyPopcorn", {0, 0}, false);
         popcorn->spinDirection = {1, -1, 0};
-        engine::Ref<engine::GameObject> thing = Make(obstacle, ProbeRight(popcorn) + engine::Vec2{0.2f, -0.35f});
+        const engine::Vec2 probe = popcorn->transform().Position().xy() + popcorn->circlecastOffset.xy() +
+                                   engine::Vec2{popcorn->horizontalRange, 0};
+        engine::Ref<engine::GameObject> thing = Make(obstacle, probe + engine::Vec2{0.2f, -0.35f});
         Step();
         popcorn->AttackSpin();
         EXPECT_EQ(popcorn->spinDirection.x, -1) << "it bounces either way";
