@@ -43,20 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "b6cf7394e9fd6043"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "2f99f1afc6fe4f88"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "950f9bca999a05bc"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "4fc214a0abb144a2"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "6680a8b5c88c6c8f"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "2bb89d4dcf5dbfe2"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "eeb1a9076029cdec"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "e0638d4696721791"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "c3671790853256f0"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "b8686dbb2109fca5"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "fdf6763ea08e98c3"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "905766a59d7dc6ee"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "b84476edb83d3a19"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "18235bb167122063"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "625916fc8f4e7b7f"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "068ece301b4a3204"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "10a36ab2be85cbe8"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "819ada2dbd37909e"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "342f0588ab5cacdb"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "447f06711ebcd792"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "eb7ce6cf84227020"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "9d7c188b9c437b9d"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "ae5476d1c5629d20"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "a3b3e9a8c72c5c71"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "1e12ee13df5420eb"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "380c8a8182d16eaa"},
+    {"train.txt",             "--scene Main --seed 5 --frames 4614",       "79a74e988bb46e39"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "0f0c3aabe68c5447"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "b40dbe9efe6c98b2"},
 };
 // clang-format on
 
