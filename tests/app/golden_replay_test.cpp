@@ -43,20 +43,20 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "625916fc8f4e7b7f"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "068ece301b4a3204"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "10a36ab2be85cbe8"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "819ada2dbd37909e"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "342f0588ab5cacdb"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "447f06711ebcd792"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "eb7ce6cf84227020"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "9d7c188b9c437b9d"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "ae5476d1c5629d20"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "a3b3e9a8c72c5c71"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "1e12ee13df5420eb"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "380c8a8182d16eaa"},
-    {"train.txt",             "--scene Main --seed 5 --frames 4614",       "79a74e988bb46e39"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "0f0c3aabe68c5447"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "40ace86e136b1f93"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "900d3a7b8185dc7c"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "eeb325112fdac240"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "74bcf5800df8cf7e"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "bf3c16b2e662dbfb"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "b41a6926defb986e"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "b8325b18c72f165c"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "50aeb5c5d0423435"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "f8014dca5656ed94"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "a5b38c6aa771231d"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3b9a4c603ebe6d4f"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "5ba3a41451828c7e"},
+    {"train.txt",             "--scene Main --seed 5 --frames 4614",       "7861cb4ae9286a18"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "77e7c00a107afff3"},
 };
 // clang-format on
 
