@@ -1,6 +1,7 @@
 #include "combat/bosses/dark_gorbel_boy_enemy_controller.h"
 
 #include "audio/fmod/fmod_manager.h"
+#include "combat/bosses/tool_boss_steps.h"
 #include "combat/hazards/hazard_hits.h"
 #include "combat/life/flammable_controller.h"
 #include "core/hub/game_manager.h"
@@ -49,12 +50,7 @@ void DarkGorbelBoyEnemyController::Start() {
     if (engine::render::TrailRenderer* trail = trailRenderer.Get()) trail->emitting = false;
 }
 
-bool DarkGorbelBoyEnemyController::WithinToolDistance() const {
-    const LifeBase* player = GetPlayerController();
-    if (!player) return false;
-    const float reach = toolDistance * transform().LocalScale().x;
-    return (player->transform().Position().xy() - transform().Position().xy()).SqrLength() <= reach * reach;
-}
+bool DarkGorbelBoyEnemyController::WithinToolDistance() const { return WithinToolReach(*this, toolDistance); }
 
 void DarkGorbelBoyEnemyController::SetTripping(bool value) {
     tripping_ = value;
@@ -88,14 +84,7 @@ void DarkGorbelBoyEnemyController::Update() {
         if (runningId_ == -2) runningId_ = animator->FindParameter("Running");
         if (runningId_ >= 0) animator->SetBool(runningId_, input.xy().SqrLength() > 0);
     }
-    Face();
-}
-
-void DarkGorbelBoyEnemyController::Face() {
-    if (aim.x == 0) return;
-    const bool left = aim.x < 0;
-    if (engine::render::SpriteRenderer* sprite = GetSpriteRenderer()) sprite->flipX = left;
-    if (engine::GameObject* r = root.Get()) r->transform().SetLocalEulerAngles({0, left ? 180.0f : 0.0f, 0});
+    FaceAim(*this, root.Get(), aim.x);
 }
 
 void DarkGorbelBoyEnemyController::FixedUpdate() {

@@ -53,7 +53,6 @@ public:
 
 private:
     void SetTripping(bool value);
-    void Face();
     bool tripping_ = false;
     int runningId_ = -2, trippingId_ = -2;
 };

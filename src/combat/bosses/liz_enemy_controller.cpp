@@ -2,6 +2,7 @@
 
 #include "combat/bosses/hand_base.h"
 #include "combat/bosses/pull_hand_controller.h"
+#include "combat/bosses/tool_boss_steps.h"
 #include "combat/hazards/hazard_hits.h"
 #include "engine/anim/animator.h"
 #include "engine/base/log.h"
@@ -53,12 +54,7 @@ void LizEnemyController::Start() {
     if (engine::render::ParticleSystem* vomit = vomitParticleSystem.Get()) vomit->StopAndClear();
 }
 
-bool LizEnemyController::WithinToolDistance() const {
-    const LifeBase* player = GetPlayerController();
-    if (!player) return false;
-    const float reach = toolDistance * transform().LocalScale().x;
-    return (player->transform().Position().xy() - transform().Position().xy()).SqrLength() <= reach * reach;
-}
+bool LizEnemyController::WithinToolDistance() const { return WithinToolReach(*this, toolDistance); }
 
 void LizEnemyController::Update() {
     input = {};
@@ -79,11 +75,7 @@ void LizEnemyController::Update() {
         if (runningId_ == -2) runningId_ = animator->FindParameter("Running");
         if (runningId_ >= 0) animator->SetBool(runningId_, input.xy().SqrLength() > 0);
     }
-    if (aim.x != 0) {
-        const bool left = aim.x < 0;
-        if (engine::render::SpriteRenderer* sprite = GetSpriteRenderer()) sprite->flipX = left;
-        if (engine::GameObject* r = root.Get()) r->transform().SetLocalEulerAngles({0, left ? 180.0f : 0.0f, 0});
-    }
+    FaceAim(*this, root.Get(), aim.x);
 }
 
 void LizEnemyController::FixedUpdate() {
