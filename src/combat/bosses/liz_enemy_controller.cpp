@@ -121,16 +121,21 @@ void LizEnemyController::EndAttack() {
 void LizEnemyController::Footstep() { footstepAudio.Play(); }
 
 engine::GameObject* LizEnemyController::GrowHand(const engine::Template* hand) {
+    // A missing or wrong template still costs her the health; it is told once.
     if (!hand) {
-        engine::log::Warning("LizEnemyController: no hand template set on '" + gameObject()->name() + "'");
+        if (!handWarned_)
+            engine::log::Warning("LizEnemyController: '" + gameObject()->name() + "' has no hand template; no hand grows");
+        handWarned_ = true;
         return nullptr;
     }
     engine::GameObject* grown = engine::Instantiate(hand, transform().Position(), {}, gameObject()->parent());
     if (!grown) return nullptr;
     if (HandBase* base = grown->GetComponent<HandBase>())
         base->Setup(gameObject(), armRoot.Get() ? armRoot.Get() : gameObject(), GetDynamicSpriteController(), this);
-    else
+    else if (!handWarned_) {
         engine::log::Warning("LizEnemyController: the hand template '" + hand->name() + "' has no hand component");
+        handWarned_ = true;
+    }
     return grown;
 }
 

@@ -59,6 +59,7 @@ public:
 private:
     engine::GameObject* GrowHand(const engine::Template* hand);
     int runningId_ = -2, vomitId_ = -2;
+    bool handWarned_ = false;
 };
 
 }  // namespace combat::bosses

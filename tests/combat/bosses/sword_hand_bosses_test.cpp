@@ -104,6 +104,22 @@ TEST_F(SwordHandBossTest, AHitEndsATripAtOnceAndAnotherTripWaitsForTheTimer) {
     EXPECT_FALSE(boy->GetTripping());
 }
 
+TEST_F(SwordHandBossTest, ATripAttackEndsWithTheTripAndStartsItsCooldown) {
+    Player({4, 0});
+    auto* boy = Boss<DarkGorbelBoyEnemyController>("EnemyDarkGorbelBoy", {0, 0}, {&DarkGorbelBoyEnemyController::AttackTrip});
+    boy->tripCooldown = 1;
+    boy->tripTimerAllowMovementMin = 0.5f;
+    for (int i = 0; i < 5 && !boy->GetTripping(); ++i) Step();
+    ASSERT_TRUE(boy->GetTripping());
+    Seconds(0.3f);
+    EXPECT_TRUE(boy->GetTripping());
+    EXPECT_TRUE(boy->GetAttacking()) << "the trip attack lasts as long as the trip";
+    Seconds(0.25f);
+    EXPECT_FALSE(boy->GetTripping());
+    EXPECT_FALSE(boy->GetAttacking());
+    EXPECT_GT(boy->GetCooldown(), 0);
+}
+
 TEST_F(SwordHandBossTest, TheDarkGorbelBoyCanAlwaysBeKilledAndUnlocksItsAchievementOnce) {
     Player({4, 0});
     auto* boy = Boss<DarkGorbelBoyEnemyController>("EnemyDarkGorbelBoy", {0, 0}, {});
@@ -203,14 +219,20 @@ TEST_F(SwordHandBossTest, LizGrowingAHandAtOneHealthDiesOfIt) {
     EXPECT_TRUE(liz->GetDead());
 }
 
-TEST_F(SwordHandBossTest, LizWithoutHandTemplatesStillPaysAndLogsNoError) {
+TEST_F(SwordHandBossTest, LizWithoutHandTemplatesStillPaysAndSaysSoOnce) {
     Player({4, 0});
     auto* liz = Boss<LizEnemyController>("EnemyLiz", {0, 0}, {});
     liz->pullHandPrefab = liz->fistHandPrefab = nullptr;
-    liz->SetCurrentHealth(3);
+    liz->SetCurrentHealth(4);
+    engine::LogCapture log;
     liz->AttackPull();
-    EXPECT_EQ(liz->CurrentHealth(), 2);
+    EXPECT_EQ(liz->CurrentHealth(), 3);
     EXPECT_EQ(liz->pullHandController.Get(), nullptr);
+    Seconds(0.6f);
+    liz->AttackFist();
+    EXPECT_EQ(liz->CurrentHealth(), 2);
+    EXPECT_EQ(log.Count("no hand template"), 1u);
+    for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
 }
 
 }  // namespace
