@@ -163,17 +163,17 @@ TEST_F(TrainRun, TheDarkDoubleComesAtMostOncePerRunNeverInTheFirstPassAndAlone) 
     train->darkGorbelBoySpawnChance = 100;  // every roll succeeds
     Ride();
     EXPECT_FALSE(train->darkGorbelBoySpawned);  // loop 0 never rolls
-    for (const std::string& name : PlacedEnemies()) EXPECT_NE(name, "EnemyDarkDouble");
+    for (const std::string& name : PlacedEnemies()) EXPECT_NE(name, "EnemyDarkGorbelBoy");
     for (int i = 0; i < 8 && train->GetLoop() == 0; ++i) Ride();
     ASSERT_TRUE(train->darkGorbelBoySpawned);
-    EXPECT_EQ(PlacedEnemies(), std::vector<std::string>{"EnemyDarkDouble"});
+    EXPECT_EQ(PlacedEnemies(), std::vector<std::string>{"EnemyDarkGorbelBoy"});
     // The dark double carries no elite modifiers.
     auto* dark = Spots().front()->enemyBase.Get();
     ASSERT_NE(dark, nullptr);
     EXPECT_TRUE(dark->GetEliteObjects().empty());
     for (int i = 0; i < 5; ++i) {
         Ride();
-        for (const std::string& name : PlacedEnemies()) EXPECT_NE(name, "EnemyDarkDouble") << "car " << train->GetCar();
+        for (const std::string& name : PlacedEnemies()) EXPECT_NE(name, "EnemyDarkGorbelBoy") << "car " << train->GetCar();
     }
 }
 
