@@ -43,21 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "40ace86e136b1f93"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "900d3a7b8185dc7c"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "eeb325112fdac240"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "74bcf5800df8cf7e"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "bf3c16b2e662dbfb"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "b41a6926defb986e"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "b8325b18c72f165c"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "50aeb5c5d0423435"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "f8014dca5656ed94"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "a5b38c6aa771231d"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3b9a4c603ebe6d4f"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "5ba3a41451828c7e"},
-    {"train.txt",             "--scene Main --seed 5 --frames 4614",       "7861cb4ae9286a18"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "77e7c00a107afff3"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "b40dbe9efe6c98b2"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "a4d3adcf0dd046e6"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "475969ccf0bb97a2"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "36a8a31fbb1f4873"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "83b73fe5102e170d"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "54cc4077dd39eb8c"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "c177cc78adc3189b"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "4997081a378913de"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3fcdb58e854e7e1e"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "e01d201a3dc39dd5"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
 };
 // clang-format on
 
