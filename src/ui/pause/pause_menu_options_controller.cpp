@@ -26,7 +26,9 @@ void PauseMenuOptionsController::Setup() {
 
 void PauseMenuOptionsController::Refresh() {
     engine::ui::EventSystem* events = eventSystem.Get() ? eventSystem.Get() : engine::ui::EventSystem::Current();
-    if (!events || !MenuWantsFocus()) return;
+    // Only for a pad: on the keyboard Return is also the pause key, and a focused
+    // button would take the same press that closes the menu.
+    if (!events || !MenuHasPad()) return;
     if (!events->currentSelectedGameObject())
         if (auto* button = defaultButton.Get()) events->SetSelectedGameObject(button);
 }

@@ -55,13 +55,14 @@ TEST_F(PauseFixture, TabsMoveOnePushAtATimeByKeysAndPad) {
         else PressStart();
         ASSERT_TRUE(pause->opened);
         ASSERT_EQ(pause->index, 2);
-        // The options tab selects its first button for a pad and for keys alike.
+        // The options tab selects its first button for a pad; nothing is selected for keys
+        // (Return is the pause key there).
         game.Step();
         auto* options = Tab<PauseMenuOptionsController>(2);
         ASSERT_NE(options, nullptr);
         auto* events = engine::ui::EventSystem::Current();
         ASSERT_NE(events, nullptr);
-        EXPECT_EQ(events->currentSelectedGameObject(), options->defaultButton.Get());
+        EXPECT_EQ(events->currentSelectedGameObject(), c.deviceAdded ? options->defaultButton.Get() : nullptr);
         const size_t scrolls = Plays(kScroll);
         game.Events({c.rightDown});  // already on the last tab: nothing, and no sound
         game.Events({c.rightUp});
