@@ -31,6 +31,7 @@
 #include "engine/scene/asset.h"
 #include "garden_route.h"
 #include "persistence/save/read_write_save_manager.h"
+#include "played_replay.h"
 #include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
 #include "run_header.h"
@@ -171,22 +172,14 @@ TEST(BossReplay, DISABLED_RecordBossReplay) {
 
 // The replay beats the pig: its defeat is remembered and its crown is held.
 TEST(BossReplay, BeatsThePigAndTakesItsCrown) {
-    engine::log::SetStderrEnabled(false);
-    engine::LogCapture log;
-    test_support::TempDir dir;
-    app::HostOptions o;
-    const std::string error = test_support::ReplayRunOptions(kReplay, dir.Path(), o);
-    ASSERT_TRUE(error.empty()) << error;
-    EXPECT_EQ(o.saveText, kSave) << "the replay starts from its save";
-    app::GameHost host(o);
-    ASSERT_TRUE(host.Boot());
-    host.Run();
+    const test_support::PlayedReplay p(kReplay);
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.saveText, kSave) << "the replay starts from its save";
     ASSERT_EQ(test_support::CurrentMapIndex(), "demo_pig_arena") << "the replay no longer ends in the sty: record it again";
     EXPECT_TRUE(test_support::SaveFlag(kKilledKey));
     EXPECT_TRUE(HoldsCrown());
-    EXPECT_EQ(FindNamed(host.runtime(), "EnemyPigBoss"), nullptr);
-    for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
-    engine::log::SetStderrEnabled(true);
+    EXPECT_EQ(FindNamed(p.host->runtime(), "EnemyPigBoss"), nullptr);
+    for (const std::string& e : p.Errors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

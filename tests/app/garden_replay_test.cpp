@@ -36,6 +36,7 @@
 #include "engine/object/game_object.h"
 #include "garden_route.h"
 #include "persistence/save/read_write_save_manager.h"
+#include "played_replay.h"
 #include "player/character/player_controller.h"
 #include "player/crops/bomb_crop_controller.h"
 #include "run_header.h"
@@ -229,23 +230,15 @@ TEST(GardenReplay, DISABLED_RecordGardenReplay) {
 // The replay solves the garden: the hole is filled (which used up the
 // grow-once melon) and the bomb door blown open.
 TEST(GardenReplay, GrowsTheCropsAndSolvesTheGarden) {
-    engine::log::SetStderrEnabled(false);
-    engine::LogCapture log;
-    test_support::TempDir dir;
-    app::HostOptions o;
-    const std::string error = test_support::ReplayRunOptions(kReplay, dir.Path(), o);
-    ASSERT_TRUE(error.empty()) << error;
-    EXPECT_EQ(o.saveText, kSave) << "the replay starts from its save";
-    app::GameHost host(o);
-    ASSERT_TRUE(host.Boot());
-    host.Run();
+    const test_support::PlayedReplay p(kReplay);
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.saveText, kSave) << "the replay starts from its save";
     ASSERT_EQ(test_support::CurrentMapIndex(), "demo_garden") << "the replay no longer ends in the garden: record it again";
-    const std::string state = host.StateSummary();
+    const std::string state = p.host->StateSummary();
     EXPECT_NE(state.find(std::string("\"") + kHoleKey + "\" True"), std::string::npos) << state;
     EXPECT_NE(state.find(std::string("\"") + kMelonKey + "\" True"), std::string::npos) << state;
     EXPECT_NE(state.find(std::string("\"") + kDoorKey + "\" True"), std::string::npos) << state;
-    for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
-    engine::log::SetStderrEnabled(true);
+    for (const std::string& e : p.Errors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "orchard_route.h"
+#include "played_replay.h"
 #include "player/character/player_controller.h"
 #include "run_header.h"
 #include "scene_search.h"
@@ -169,21 +170,13 @@ TEST(PopcornReplay, DISABLED_RecordPopcornReplay) {
 
 // The replay beats the popcorn: its defeat is remembered and it is gone.
 TEST(PopcornReplay, BeatsThePopcorn) {
-    engine::log::SetStderrEnabled(false);
-    engine::LogCapture log;
-    test_support::TempDir dir;
-    app::HostOptions o;
-    const std::string error = test_support::ReplayRunOptions(kReplay, dir.Path(), o);
-    ASSERT_TRUE(error.empty()) << error;
-    EXPECT_EQ(o.saveText, kSave) << "the replay starts from its save";
-    app::GameHost host(o);
-    ASSERT_TRUE(host.Boot());
-    host.Run();
+    const test_support::PlayedReplay p(kReplay);
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.options.saveText, kSave) << "the replay starts from its save";
     ASSERT_EQ(test_support::CurrentMapIndex(), "demo_popcorn_arena") << "the replay no longer ends in the pen: record it again";
     EXPECT_TRUE(test_support::SaveFlag(kKilledKey));
-    EXPECT_EQ(FindNamed(host.runtime(), "EnemyPopcorn"), nullptr);
-    for (const engine::LogEntry& e : log.Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
-    engine::log::SetStderrEnabled(true);
+    EXPECT_EQ(FindNamed(p.host->runtime(), "EnemyPopcorn"), nullptr);
+    for (const std::string& e : p.Errors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

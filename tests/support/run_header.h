@@ -2,8 +2,12 @@
 // Recorders write only the replay format's first line; a committed replay
 // also names its run ("# run: OPTIONS"), so the recording bots put that (and
 // any comment lines) right after the first line once the recording is closed.
+// The tests that play a committed replay read those options back.
 #include <string>
+#include <vector>
 
+#include "app/host/options.h"
+#include "app/host/replay_header.h"
 #include "engine/base/files.h"
 
 namespace test_support {
@@ -16,15 +20,6 @@ inline bool InsertRunHeader(const std::string& path, const std::string& lines) {
     text.insert(afterFirst == std::string::npos ? text.size() : afterFirst + 1, lines);
     return engine::files::WriteAtomic(path, text);
 }
-
-}  // namespace test_support
-
-#include <vector>
-
-#include "app/host/options.h"
-#include "app/host/replay_header.h"
-
-namespace test_support {
 
 // The options `sprout --headless --state --replay PATH` runs a committed
 // replay with (its header applied), in the data folder `dataDir`; an error
