@@ -8,10 +8,11 @@
 #include <string>
 
 #include "app/host/game_host.h"
+#include "bot_host.h"
 #include "core/seams/core_maps.h"
 #include "engine/base/log.h"
-#include "engine/services/services.h"
 #include "engine/input/raw_event.h"
+#include "engine/services/services.h"
 #include "key_bot.h"
 #include "platform/achievements/achievements.h"
 #include "platform/achievements/achievements_list.h"
@@ -27,14 +28,7 @@ constexpr const char* kReplay = "tests/fixtures/replays/title_achievement.txt";
 constexpr int kMaxFrames = 3000;
 constexpr const char* kKey = "DOCUMENT_DOC_OPENING";
 
-app::HostOptions Options(const std::string& dataDir) {
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dataDir;
-    o.seed = 5;
-    return o;
-}
+app::HostOptions Options(const std::string& dataDir) { return test_support::BotHostOptions(dataDir, 5, nullptr); }
 
 bool Settled(app::GameHost& host, const char* scene) {
     return !core::seams::IsSceneLoading() && host.runtime().FindScene(scene) && !host.runtime().FindScene("Loading");

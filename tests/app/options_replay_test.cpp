@@ -19,6 +19,7 @@
 #include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
+#include "bot_host.h"
 #include "core/hub/game_manager.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -149,12 +150,7 @@ private:
 // committed fixture.
 TEST(OptionsReplay, DISABLED_RecordOptionsReplay) {
     test_support::TempDir dir;
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dir.Path();
-    o.scene = "Main";
-    o.seed = 5;
+    app::HostOptions o = test_support::BotHostOptions(dir.Path(), 5);
     o.recordFile = kReplay;
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());

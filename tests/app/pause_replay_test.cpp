@@ -223,12 +223,7 @@ int RunSprout(const std::string& args, std::string& output) {
 // committed fixture.
 TEST(PauseReplay, DISABLED_RecordPauseReplay) {
     test_support::TempDir dir;
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dir.Path();
-    o.scene = "Main";
-    o.seed = 11;
+    app::HostOptions o = test_support::BotHostOptions(dir.Path(), 11);
     o.recordFile = kReplay;
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());

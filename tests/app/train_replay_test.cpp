@@ -21,6 +21,7 @@
 #include "app/host/game_host.h"
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
+#include "bot_host.h"
 #include "combat/conductor/conductor_onion_enemy_controller.h"
 #include "core/hub/game_manager.h"
 #include "core/seams/core_maps.h"
@@ -147,13 +148,7 @@ private:
 // committed fixture.
 TEST(TrainReplay, DISABLED_RecordTrainReplay) {
     test_support::TempDir dir;
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = dir.Path();
-    o.scene = "Main";
-    o.seed = 5;
-    o.saveText = kSave;
+    app::HostOptions o = test_support::BotHostOptions(dir.Path(), 5, "Main", kSave);
     o.recordFile = kReplay;
     app::GameHost host(o);
     ASSERT_TRUE(host.Boot());
