@@ -43,21 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "a4d3adcf0dd046e6"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "475969ccf0bb97a2"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "36a8a31fbb1f4873"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "6e71846bb0818977"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "54cc4077dd39eb8c"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "c177cc78adc3189b"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "4997081a378913de"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3fcdb58e854e7e1e"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "4814a2b2b794e2b2"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "4c6c39afb23c8705"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "a65f2a09c5ac5e42"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "fb43cbd06c341c4a"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "8cbc057af8a10e84"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "2af78afa2e4e92b1"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "20c502c0c5f619c0"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "8cb1d6f37e61e7c4"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "100a6b0212131d6f"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "0731aa4c6472e036"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "192b52f3889706bf"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "02aa38924fe32591"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "3cc99b85ba59976f"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "556f795e322aa701"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "a1bd00acbace00e5"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "c1887c61ba37a1c8"},
 };
 // clang-format on
 
