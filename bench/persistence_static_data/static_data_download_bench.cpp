@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_host.h"
 #include "engine/base/log.h"
 #include "engine/net/web_client.h"
 #include "engine/object/game_object.h"
@@ -50,5 +51,29 @@ void BM_FrameDuringDownload(benchmark::State& state) {
     if (game.manager->IsDownloading() != downloading) state.SkipWithError("the download ended during the run");
 }
 BENCHMARK(BM_FrameDuringDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The same in the whole game (Main, the meadow): the booted game with its
+// root pointed at the held answer, against the game as shipped (offline).
+void BM_GameFrameDuringDownload(benchmark::State& state) {
+    const bool downloading = state.range(0) == 1;
+    testing_support::LocalHttpServer server;
+    server.Route("/held/1.1.2.json", testing_support::Slow(3600));
+    test_support::BenchHost game;
+    if (!game.Boot("static-data", [&](app::HostOptions& o) {
+            if (downloading) o.staticDataRoot = server.Url("/held/");
+        })) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    game.host->Steps(120);
+    auto* manager = StaticDataManager::Instance();
+    if (!manager || manager->IsDownloading() != downloading) state.SkipWithError("the download is not as asked");
+    for (auto _ : state) game.host->Step();
+}
+BENCHMARK(BM_GameFrameDuringDownload)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

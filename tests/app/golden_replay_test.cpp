@@ -43,21 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "4c6c39afb23c8705"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "a65f2a09c5ac5e42"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "fb43cbd06c341c4a"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "8cbc057af8a10e84"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "2af78afa2e4e92b1"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "20c502c0c5f619c0"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "8cb1d6f37e61e7c4"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "100a6b0212131d6f"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "0731aa4c6472e036"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "192b52f3889706bf"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "02aa38924fe32591"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "3cc99b85ba59976f"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "556f795e322aa701"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "a1bd00acbace00e5"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "c1887c61ba37a1c8"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "d250351cee829faa"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "4277ca127d213529"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "48b16a0d984f412f"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "ae84d0a9f04c4613"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "5b192b29bdd1d386"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "c47e49fb9bad200f"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "1b852ab484348567"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "80500d29f9d91dac"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "4dca3405611c5db3"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "5fad99042f5c464e"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "9f7ccb9f656ae616"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "3e3781a90899b516"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "25fd88242fb2288c"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "0dc43bde825c5f02"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "b29008e8743496d7"},
 };
 // clang-format on
 

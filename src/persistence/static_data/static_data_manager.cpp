@@ -21,9 +21,11 @@ constexpr const char* kVersionPref = "static_data_version";
 }  // namespace
 
 void StaticDataManager::Describe(engine::TypeBuilder<StaticDataManager>& t) {
+    // Where the table comes from is the machine's setting, not the run's: a
+    // replay played with another root still matches.
     t.Field("numVersionForDownload", &StaticDataManager::numVersionForDownload)
-        .Field("rootUrl", &StaticDataManager::rootUrl)
-        .Field("timeoutSeconds", &StaticDataManager::timeoutSeconds);
+        .Field("rootUrl", &StaticDataManager::rootUrl).NotHashed()
+        .Field("timeoutSeconds", &StaticDataManager::timeoutSeconds).NotHashed();
 }
 
 void StaticDataManager::Log(std::string_view text) const { DebugPlus::Log(text, LogTypeGame::System, this); }
