@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host/game_host.h"
+#include "app/host/options.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/net/web_client.h"
@@ -284,6 +285,17 @@ TEST_F(StaticDataTest, TheTestTableReplacesADownloadUnderWay) {
     EXPECT_EQ(m->GetStaticData("dup", "fb"), "fb");
     EXPECT_FALSE(m->IsOffline());
     EXPECT_FALSE(m->IsDownloading());
+}
+
+TEST(StaticDataHost, TheRootOptionNamesAFolder) {
+    app::HostOptions o;
+    std::string error;
+    ASSERT_TRUE(app::ParseOptions({"--static-data-root", "http://127.0.0.1:9/data"}, o, error));
+    EXPECT_EQ(o.staticDataRoot, "http://127.0.0.1:9/data/");
+    ASSERT_TRUE(app::ParseOptions({"--static-data-root", "https://example.com/"}, o, error));
+    EXPECT_EQ(o.staticDataRoot, "https://example.com/");
+    app::HostOptions none;
+    EXPECT_FALSE(app::ParseOptions({"--static-data-root"}, none, error));
 }
 
 // The game as shipped makes no request; --static-data-root points it at a server.
