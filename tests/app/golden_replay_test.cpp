@@ -43,21 +43,22 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "d250351cee829faa"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "4277ca127d213529"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "48b16a0d984f412f"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "ae84d0a9f04c4613"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "5b192b29bdd1d386"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "c47e49fb9bad200f"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "1b852ab484348567"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "80500d29f9d91dac"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "4dca3405611c5db3"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "5fad99042f5c464e"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "9f7ccb9f656ae616"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "3e3781a90899b516"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "25fd88242fb2288c"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "0dc43bde825c5f02"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "b29008e8743496d7"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "e9e626dc91fc9333"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "475969ccf0bb97a2"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "36a8a31fbb1f4873"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "6e71846bb0818977"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "54cc4077dd39eb8c"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "c177cc78adc3189b"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "4997081a378913de"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3fcdb58e854e7e1e"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "4814a2b2b794e2b2"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
+    {"boss_onion.txt",        "--scene Main --seed 17 --frames 2864",      "bf7dc47f71074c92"},
 };
 // clang-format on
 
