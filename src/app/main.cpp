@@ -8,6 +8,7 @@
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
 #include "app/host/type_list.h"
+#include "platform/device/build_info.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_tool.h"
 
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sprout %s\n", std::string(platform::device::ApplicationVersion()).c_str());
         return 0;
     }
     if (options.listTypes) {

@@ -18,6 +18,7 @@
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
 #include "engine/maps/maps.h"
+#include "engine/net/url.h"
 #include "engine/net/web_client.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
@@ -31,6 +32,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
 #include "persistence/save/save_tool.h"
+#include "platform/device/build_info.h"
 
 namespace app {
 
@@ -63,6 +65,28 @@ std::string CloudDirBeside(const std::string& dataDir, const std::string& reques
     std::string base = dataDir;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return base + "-cloud";
+}
+
+// The leaderboard server: --leaderboard, else game.json's "leaderboardUrl";
+// "" = the local boards. An address that is neither https nor this machine's
+// is logged and also means the local boards.
+std::string ChooseLeaderboardUrl(const std::string& requested, const std::string& gameData) {
+    std::string url = requested;
+    if (url.empty()) {
+        auto text = engine::files::ReadText(gameData + "/game.json");
+        engine::json cfg = text ? engine::json::parse(*text, nullptr, false) : engine::json();
+        if (cfg.is_object() && cfg.contains("leaderboardUrl") && cfg["leaderboardUrl"].is_string())
+            url = cfg["leaderboardUrl"].get<std::string>();
+    }
+    if (url.empty()) return url;
+    std::string why;
+    if (!engine::net::IsHttpsOrLoopbackUrl(url, &why)) {
+        engine::log::Warning("leaderboards: not using the server \"" + url + "\" (" + why +
+                             "); the leaderboards stay in the data folder");
+        return "";
+    }
+    engine::log::Info("leaderboards: on the server \"" + url + "\"");
+    return url;
 }
 
 // The platform systems plugged into the frame loop.
@@ -179,6 +203,12 @@ bool GameHost::Boot() {
     ss.signIn.authenticateSucceeds = !options_.signInFails;
     ss.askSystemForDevice = !options_.headless;
     ss.application.launchBrowser = !options_.headless;
+    if (std::string url = ChooseLeaderboardUrl(options_.leaderboardUrl, gameData_); !url.empty()) {
+        engine::services::HttpLeaderboardsSettings http;
+        http.baseUrl = url;
+        http.gameVersion = std::string(platform::device::ApplicationVersion());
+        ss.httpLeaderboards = std::move(http);
+    }
     systems_->services = std::make_unique<engine::services::Services>(ss);
     if (!options_.inputFile.empty() && !systems_->input.LoadReplay(options_.inputFile)) {
         engine::log::Error("cannot read the input file \"" + options_.inputFile + "\"");

@@ -75,6 +75,8 @@ std::string FindGameData(const std::string& requested, const std::string& argv0)
 // `folder` relative to the working folder, normalized ("./data/" and an
 // absolute path to it both give "data").
 std::string NormalFolder(const std::string& folder);
+// The leaderboard server's address, or "" for the local boards (see game_host.cpp).
+std::string ChooseLeaderboardUrl(const std::string& requested, const std::string& gameData);
 // The player's data folder: --data-dir, else the platform's per-user folder.
 std::string FindPlayerDataDir(const std::string& requested);
 // The cloud saved games' folder: --cloud-dir, else beside the data folder

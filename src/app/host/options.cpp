@@ -31,6 +31,9 @@ Options:
   --frame-time S        headless frame time in seconds (default 1/60)
   --list-types          print every registered type with its source file, and exit
   --debug               debug mode: the function-key cheats and the debug popup (F2)
+  --leaderboard URL     keep the leaderboards on the server at URL (https, or http to this
+                        machine only; docs/leaderboard-protocol.md) instead of the data folder
+  --version             print the game's version and exit
   --help                this text
 )";
 }
@@ -60,6 +63,10 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--list-types") o.listTypes = true;
         else if (a == "--debug") o.debug = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--leaderboard") {
+            if (!value(o.leaderboardUrl)) return false;
+        }
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames needs a whole number";

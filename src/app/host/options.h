@@ -26,6 +26,8 @@ struct HostOptions {
     bool help = false;
     bool listTypes = false;     // print the registered types and exit
     bool debug = false;         // debug mode (the developer cheats) whatever the scene's switch says
+    std::string leaderboardUrl; // a leaderboard server (https, or http to this machine); "" = game.json's, else local boards
+    bool version = false;       // print the game's version and exit
 };
 
 // Parses argv (without the program name). On error returns false and sets `error`.

@@ -4,9 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -197,6 +202,88 @@ TEST_F(HttpLeaderboardsTest, ServicesUseTheServerOnlyWhenAsked) {
     ASSERT_NE(remoteServices.HttpLeaderboardsBackend(), nullptr);
     EXPECT_EQ(&remoteServices.Leaderboards(), remoteServices.HttpLeaderboardsBackend());
     EXPECT_TRUE(std::filesystem::exists(dir.File("leaderboard-player.json")));
+}
+
+// The reference server (tools/leaderboard_server) as a child process, with
+// the stub verifier of tests/tools in place of the game.
+class ReferenceServer {
+public:
+    explicit ReferenceServer(const std::string& db) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> args = {"python3", "tools/leaderboard_server/server.py", "--db", db, "--sprout",
+                                         "tests/tools/stub_sprout.py", "--port", "0", "--quiet"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::filesystem::permissions("tests/tools/stub_sprout.py", std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+        const bool started = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        while (started && line.size() < 200 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        ::close(out[0]);
+        if (!started) pid_ = -1;
+        const std::string prefix = "listening on ";
+        if (line.rfind(prefix, 0) == 0) url_ = line.substr(prefix.size());
+    }
+    ~ReferenceServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    const std::string& Url() const { return url_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+TEST_F(HttpLeaderboardsTest, TheReferenceServerRanksOnlyVerifiedRuns) {
+    ReferenceServer reference(dir.File("boards.sqlite"));
+    ASSERT_FALSE(reference.Url().empty()) << "the reference server did not start";
+    auto player = [&](const std::string& name, const std::string& recordText) {
+        auto s = settings();
+        s.baseUrl = reference.Url();
+        s.playerName = name;
+        s.playerIdFile = dir.File(name + ".json");
+        s.gameVersion = "9.9.9-test";  // what the stub verifier reports
+        s.evidence = [recordText](const std::string&, int value) {
+            return recordText + " claims kills " + std::to_string(value) + "\n";
+        };
+        return s;
+    };
+    HttpLeaderboards honest(player("Ann", "# replay of Ann"), &client);
+    HttpLeaderboards forger(player("Max", "FORGED"), &client);
+    auto older = player("Old", "# replay of Old");
+    older.gameVersion = "0.0.1";
+    HttpLeaderboards oldBuild(older, &client);
+    ASSERT_TRUE(pollUntil(honest, [&] { return honest.Facts().connected; }));
+
+    bool created = false;
+    int answered = 0;
+    honest.FindOrCreateBoard("DAILY_2026_3_7", [&](bool ok) { created = ok, ++answered; });
+    ASSERT_TRUE(pollUntil(honest, [&] { return answered == 1; }));
+    ASSERT_TRUE(created);
+    std::vector<bool> posted(3);
+    honest.SubmitScore("DAILY_2026_3_7", 12, [&](bool ok) { posted[0] = ok, ++answered; });
+    forger.SubmitScore("DAILY_2026_3_7", 999, [&](bool ok) { posted[1] = ok, ++answered; });
+    oldBuild.SubmitScore("DAILY_2026_3_7", 50, [&](bool ok) { posted[2] = ok, ++answered; });
+    ASSERT_TRUE(pollUntil(honest, [&] { return answered == 4; }));
+    EXPECT_EQ(posted, (std::vector<bool>{true, false, false}));
+
+    std::vector<LeaderboardEntry> seenByForger;
+    forger.FetchEntries("DAILY_2026_3_7", LeaderboardView::Global, 5,
+                        [&](bool ok, const std::vector<LeaderboardEntry>& e) { seenByForger = e, answered += ok; });
+    ASSERT_TRUE(pollUntil(honest, [&] { return answered == 5; }));
+    EXPECT_EQ(seenByForger, (std::vector<LeaderboardEntry>{{1, "Ann", false, 12}}));
 }
 
 }  // namespace
