@@ -1,4 +1,5 @@
 #include "app/host/game_host.h"
+#include "app/host/daily_run_recorder.h"
 #include "app/host/replay_check.h"
 #include "app/host/window_screen.h"
 
@@ -102,6 +103,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
     check_.reset();
+    daily_.reset();
     if (systems_ && systems_->screen) ui::options::ScreenSettings::Plug(nullptr);
     runtime_.reset();  // scenes unload while the systems still exist
     if (systems_) systems_->input.StopRecording();
@@ -190,6 +192,16 @@ bool GameHost::Boot() {
     }
     check_ = std::make_unique<ReplayCheck>(systems_->input, !options_.recordFile.empty());
     if (!check_->Active()) check_.reset();
+    if (options_.recordDailyRuns && options_.recordFile.empty()) {
+        std::vector<std::string> runArgs;
+        if (!options_.scene.empty()) runArgs.insert(runArgs.end(), {"--scene", options_.scene});
+        runArgs.insert(runArgs.end(), {"--seed", std::to_string(options_.seed)});
+        if (options_.signInFails) runArgs.push_back("--sign-in-fails");
+        if (options_.debug) runArgs.push_back("--debug");
+        daily_ = std::make_unique<DailyRunRecorder>(systems_->input, dataDir_, ss.savedGames.folder,
+                                                    std::move(runArgs), !repeatable);
+    }
+    if (beforeScenes_) beforeScenes_();
     runtime_->AddSystem(systems_.get(), engine::SystemOrder::Devices);
     // One world for every scene; the collision matrix comes from data/layers.json.
     systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
@@ -246,6 +258,7 @@ engine::input::InputSystem& GameHost::input() { return systems_->input; }
 void GameHost::Step() { Advance(options_.frameTime); }
 
 void GameHost::Advance(double dt) {
+    if (daily_) daily_->BeforeFrame(dt);
     runtime_->Frame(dt);
     if (check_) check_->AfterFrame(*runtime_);
 }

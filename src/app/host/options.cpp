@@ -8,6 +8,7 @@ const char* UsageText() {
     return R"(Usage: sprout [options]
        sprout save dump FILE          print a save file as text
        sprout save build TEXT OUT     write a save file from that text
+       sprout verify-run FILE         play a daily run's record; 0 when it matches its claims
 
 Options:
   --headless            run without window or sound, at a fixed frame time

@@ -26,6 +26,7 @@ struct HostOptions {
     bool help = false;
     bool listTypes = false;     // print the registered types and exit
     bool debug = false;         // debug mode (the developer cheats) whatever the scene's switch says
+    bool recordDailyRuns = true;  // keep the session's record for a daily run (daily_run_recorder.h)
 };
 
 // Parses argv (without the program name). On error returns false and sets `error`.
