@@ -1,4 +1,5 @@
 #include "app/host/game_host.h"
+#include "app/host/daily_run_recorder.h"
 #include "app/host/replay_check.h"
 #include "app/host/window_screen.h"
 
@@ -32,7 +33,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
 #include "persistence/save/save_tool.h"
-#include "platform/device/build_info.h"
+#include "persistence/static_data/static_data_manager.h"
 
 namespace app {
 
@@ -126,6 +127,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
     check_.reset();
+    daily_.reset();
     if (systems_ && systems_->screen) ui::options::ScreenSettings::Plug(nullptr);
     runtime_.reset();  // scenes unload while the systems still exist
     if (systems_) systems_->input.StopRecording();
@@ -206,7 +208,9 @@ bool GameHost::Boot() {
     if (std::string url = ChooseLeaderboardUrl(options_.leaderboardUrl, gameData_); !url.empty()) {
         engine::services::HttpLeaderboardsSettings http;
         http.baseUrl = url;
-        http.gameVersion = std::string(platform::device::ApplicationVersion());
+        http.gameVersion = BuildVersion();  // as the run records name it
+        // The daily run's record goes with its score, so the server can replay it.
+        http.evidence = [](const std::string& board, int value) { return DailyRunRecorder::RecordFor(board, value); };
         ss.httpLeaderboards = std::move(http);
     }
     systems_->services = std::make_unique<engine::services::Services>(ss);
@@ -220,6 +224,16 @@ bool GameHost::Boot() {
     }
     check_ = std::make_unique<ReplayCheck>(systems_->input, !options_.recordFile.empty());
     if (!check_->Active()) check_.reset();
+    if (options_.recordDailyRuns && options_.recordFile.empty()) {
+        std::vector<std::string> runArgs;
+        if (!options_.scene.empty()) runArgs.insert(runArgs.end(), {"--scene", options_.scene});
+        runArgs.insert(runArgs.end(), {"--seed", std::to_string(options_.seed)});
+        if (options_.signInFails) runArgs.push_back("--sign-in-fails");
+        if (options_.debug) runArgs.push_back("--debug");
+        daily_ = std::make_unique<DailyRunRecorder>(systems_->input, dataDir_, ss.savedGames.folder,
+                                                    std::move(runArgs), !repeatable);
+    }
+    if (beforeScenes_) beforeScenes_();
     runtime_->AddSystem(systems_.get(), engine::SystemOrder::Devices);
     // One world for every scene; the collision matrix comes from data/layers.json.
     systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
@@ -257,6 +271,13 @@ bool GameHost::Boot() {
     std::string scene = options_.scene;
     if (scene.empty() && cfg.contains("firstScene") && cfg["firstScene"].is_string())
         scene = cfg["firstScene"].get<std::string>();
+    // The static data's root: --static-data-root, else game.json's "staticDataRoot"
+    // when set, else the managers' scene setting (empty in the shipped data).
+    std::optional<std::string> staticRoot = options_.staticDataRoot;
+    if (!staticRoot && cfg.contains("staticDataRoot") && cfg["staticDataRoot"].is_string() &&
+        !cfg["staticDataRoot"].get<std::string>().empty())
+        staticRoot = cfg["staticDataRoot"].get<std::string>();
+    persistence::static_data::StaticDataManager::SetRootOverride(staticRoot);
     if (cfg.contains("managersScene") && cfg["managersScene"].is_string()) {
         std::string managers = cfg["managersScene"].get<std::string>();
         if (managers != scene && !runtime_->LoadSceneNow(managers))
@@ -276,6 +297,7 @@ engine::input::InputSystem& GameHost::input() { return systems_->input; }
 void GameHost::Step() { Advance(options_.frameTime); }
 
 void GameHost::Advance(double dt) {
+    if (daily_) daily_->BeforeFrame(dt);
     runtime_->Frame(dt);
     if (check_) check_->AfterFrame(*runtime_);
 }
