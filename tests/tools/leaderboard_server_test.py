@@ -160,6 +160,40 @@ class ServerTest(unittest.TestCase):
         self.assertEqual(self.call("POST", "/v1/nothing", {})[0], 404)
 
 
+class RealVerifierTest(unittest.TestCase):
+    """The game itself as the verifier, on the committed daily run's record."""
+    FIXTURE = os.path.join(ROOT, "tests", "fixtures", "replays", "daily.txt")
+
+    def test_a_real_daily_run_is_ranked_and_its_kills_raised_by_one_refused(self):
+        sprout = os.environ.get("SPROUT_BINARY", "")
+        if not (os.access(sprout, os.X_OK) and os.path.exists(self.FIXTURE)):
+            self.skipTest("needs SPROUT_BINARY and tests/fixtures/replays/daily.txt")
+        with open(self.FIXTURE, encoding="utf-8") as f:
+            record = f.read()
+        board = server.RECORD_BOARD.search(record).group(1)
+        version = server.RECORD_BUILD.search(record).group(1)
+        kills = int(server.re.search(r"^#\s*claim:.*\bkills\s+(\d+)", record, server.re.M).group(1))
+        with tempfile.TemporaryDirectory() as folder:
+            real = server.make_server(os.path.join(folder, "b.sqlite"), sprout, port=0, quiet=True)
+            threading.Thread(target=real.serve_forever, daemon=True).start()
+            try:
+                def post(path, body):
+                    conn = http.client.HTTPConnection("127.0.0.1", real.server_address[1], timeout=300)
+                    conn.request("POST", path, body=json.dumps(body), headers={"Content-Type": "application/json"})
+                    response = conn.getresponse()
+                    answer = (response.status, json.loads(response.read()))
+                    conn.close()
+                    return answer
+                self.assertEqual(post("/v1/boards", {"board": board})[0], 200)
+                score = {"board": board, "player": {"id": player(1), "name": "Ann"}, "gameVersion": version,
+                         "record": record}
+                self.assertEqual(post("/v1/scores", dict(score, value=kills + 1))[1]["status"], "refused")
+                self.assertEqual(post("/v1/scores", dict(score, value=kills)), (200, {"status": "ranked", "rank": 1}))
+            finally:
+                real.shutdown()
+                real.server_close()
+
+
 class CommandLineTest(unittest.TestCase):
     def test_the_documented_command_serves(self):
         with tempfile.TemporaryDirectory() as folder:
