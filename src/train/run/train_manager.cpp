@@ -427,9 +427,15 @@ void TrainManager::SetDailyRunObserver(DailyRunObserver* observer) { dailyObserv
 void TrainManager::FetchDailyV2Information() {
     if (fetchingDailyV2Information) return;
     DailyServices& services = Services();
-    if (dailyV2Run || services.GetPlatform() != kSteam || services.StaticDataOffline() ||
-        !services.ConnectedToPlatform()) {
+    if (dailyV2Run) {
         engine::log::Info("Not gonna fetch daily info since we don't need it!");
+        return;
+    }
+    if (services.GetPlatform() != kSteam || services.StaticDataOffline() || !services.ConnectedToPlatform()) {
+        engine::log::Info("Not gonna fetch daily info since we don't need it!");
+        // A fetch that cannot happen is a fetch that got no date: the day
+        // known before (maybe yesterday) is not used again.
+        ForgetDailyV2Information();
         return;
     }
     engine::log::Info("Fetching daily info!");
@@ -454,8 +460,7 @@ engine::Routine TrainManager::FetchDailyV2Steps() {
         dailyV2LeaderboardName = DailyLeaderboardName(internetDateTime);
         dailyV2Seed = DailySeed(internetDateTime);
     } else {
-        dailyV2LeaderboardName.clear();
-        dailyV2Seed = 0;
+        ForgetDailyV2Information();
     }
     if (services.ConnectedToPlatform()) {
         if (gotDate && !dailyV2LeaderboardName.empty()) {
@@ -466,6 +471,12 @@ engine::Routine TrainManager::FetchDailyV2Steps() {
         engine::log::Warning("Can't fetch daily information due to a lack of connection to the platform!");
     }
     fetchingDailyV2Information = false;
+}
+
+void TrainManager::ForgetDailyV2Information() {
+    downloadedDailyV2Information = false;
+    dailyV2LeaderboardName.clear();
+    dailyV2Seed = 0;
 }
 
 void TrainManager::FetchInternetDateTime() {

@@ -267,6 +267,7 @@ private:
     // Logs once per kind that a random pick found its list empty.
     void LogEmptyOnce(const char* what, bool& logged);
     engine::Routine FetchDailyV2Steps();
+    void ForgetDailyV2Information();
     engine::Routine FetchInternetDateTimeSteps();
     // Reads the time service's document; false (logged) when it cannot be read.
     bool ReadTimeDocument(const std::string& body, const std::string& key);

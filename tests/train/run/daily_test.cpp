@@ -16,6 +16,7 @@
 #include "engine/time/random.h"
 #include "fake_daily_world.h"
 #include "local_http_server.h"
+#include "player/progress/elite_object.h"
 #include "player/progress/item_object.h"
 #include "player/progress/player_manager.h"
 #include "train/run/daily_date.h"
@@ -137,6 +138,7 @@ TEST_F(Daily, EachFailureOfTheDaysInformationKeepsTheChallengeClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        EndRun();
         // Yesterday's information is in...
         world = FakeDailyWorld();
         world.SetDate("2026-11-30T23:59:00Z");
@@ -236,7 +238,7 @@ TEST_F(Daily, TheDaysSeedFixesEveryDrawOfTheRun) {
             out.push_back(enemy ? enemy->name() : "-");
             const engine::Template* npc = train->GetRandomNPCPrefab();
             out.push_back(npc ? npc->name() : "-");
-            for (const auto* elite : train->GetEliteLoadout(false)) out.push_back(elite->Index);
+            for (const auto* elite : train->GetEliteLoadout(false)) out.push_back(elite->Name());
         }
         train->SetInTrain(false);
         return out;
