@@ -164,6 +164,14 @@ class RealVerifierTest(unittest.TestCase):
     """The game itself as the verifier, on the committed daily run's record."""
     FIXTURE = os.path.join(ROOT, "tests", "fixtures", "replays", "daily.txt")
 
+    def test_the_game_names_its_build_as_the_server_reads_it(self):
+        sprout = os.environ.get("SPROUT_BINARY", "")
+        if not os.access(sprout, os.X_OK):
+            self.skipTest("needs SPROUT_BINARY")
+        version, arch = server.ask_version(sprout)
+        self.assertRegex(version, r"^\d+\.\d+")
+        self.assertTrue(arch)
+
     def test_a_real_daily_run_is_ranked_and_its_kills_raised_by_one_refused(self):
         sprout = os.environ.get("SPROUT_BINARY", "")
         if not (os.access(sprout, os.X_OK) and os.path.exists(self.FIXTURE)):
