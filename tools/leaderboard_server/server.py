@@ -250,8 +250,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 raise Refusal(404, "error", "no such address")
             self.answer(200, route(self.read_json()))
         except Refusal as refusal:
-            if refusal.status in (411, 413):
-                self.close_connection = True  # the unread body must not be taken for a request
+            # A body left unread (unknown address, no length, too big) must not be
+            # taken for the next request: the connection ends with this answer.
+            self.close_connection = True
             self.answer(refusal.status, {"status": refusal.state, "reason": refusal.reason})
 
     def read_json(self):
