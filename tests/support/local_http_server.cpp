@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <stdexcept>
 
@@ -37,6 +39,19 @@ bool sendAll(int fd, const std::string& data) {
         sent += static_cast<size_t>(n);
     }
     return true;
+}
+
+// The value of header `name` (any case) in the request's head, "" when absent.
+std::string headerValue(const std::string& head, const std::string& name) {
+    std::string lower = head;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string key = "\r\n" + name + ":";
+    const auto at = lower.find(key);
+    if (at == std::string::npos) return "";
+    auto from = at + key.size();
+    const auto end = head.find("\r\n", from);
+    while (from < end && head[from] == ' ') ++from;
+    return head.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
 }  // namespace
@@ -85,16 +100,39 @@ void LocalHttpServer::serve(int fd) {
     }
     ++hits_;
     // "GET /path HTTP/1.1"
-    std::string path;
+    HttpRequestSeen seen;
+    std::string& path = seen.path;
     if (auto a = request.find(' '); a != std::string::npos) {
+        seen.method = request.substr(0, a);
         auto b = request.find(' ', a + 1);
         path = request.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    }
+    const auto headEnd = request.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+        const std::string head = request.substr(0, headEnd);
+        seen.contentType = headerValue(head, "content-type");
+        std::size_t length = 0;
+        try {
+            length = std::min<std::size_t>(std::stoull(headerValue(head, "content-length")), 16u << 20);
+        } catch (...) {
+            length = 0;
+        }
+        seen.body = request.substr(headEnd + 4);
+        while (seen.body.size() < length && !stopping()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            seen.body.append(buf, static_cast<size_t>(n));
+        }
+        if (seen.body.size() > length) seen.body.resize(length);
     }
     HttpRoute route = Reply(404, "Not Found", "no such route");
     {
         std::lock_guard lock(mutex_);
         if (auto it = routes_.find(path); it != routes_.end()) route = it->second;
     }
+    if (route.respond) route = route.respond(seen);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(route.delaySeconds);
     while (std::chrono::steady_clock::now() < until && !stopping()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -4,6 +4,7 @@
 // and with or without a Content-Length. One thread accepts; each connection
 // gets its own thread; all stop and join in the destructor.
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,6 +13,17 @@
 
 namespace testing_support {
 
+// What a client sent, as a route's responder sees it.
+struct HttpRequestSeen {
+    std::string method;       // "GET", "POST"
+    std::string path;         // with its query, as sent
+    std::string contentType;  // the Content-Type header's value
+    std::string body;         // read by its Content-Length (up to 16 MiB)
+};
+
+struct HttpRoute;
+using HttpResponder = std::function<HttpRoute(const HttpRequestSeen&)>;
+
 struct HttpRoute {
     int status = 200;
     std::string reason = "OK";
@@ -19,6 +31,9 @@ struct HttpRoute {
     double delaySeconds = 0;     // before the response is sent
     bool announceLength = true;  // false: the body ends when the connection closes
     std::string location;        // sent as a Location header when set
+    // When set, the answer is what this returns for the request (on the
+    // connection's thread); the fields above are ignored.
+    HttpResponder respond;
 };
 
 inline HttpRoute Reply(int status, std::string reason, std::string body) {
@@ -32,6 +47,11 @@ inline HttpRoute Ok(std::string body) { return Reply(200, "OK", std::move(body))
 inline HttpRoute Slow(double seconds) {
     HttpRoute r = Ok("late");
     r.delaySeconds = seconds;
+    return r;
+}
+inline HttpRoute Responder(HttpResponder respond) {
+    HttpRoute r;
+    r.respond = std::move(respond);
     return r;
 }
 inline HttpRoute Redirect(std::string location) {

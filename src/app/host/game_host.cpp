@@ -1,4 +1,5 @@
 #include "app/host/game_host.h"
+#include "app/host/daily_run_recorder.h"
 #include "app/host/replay_check.h"
 #include "app/host/window_screen.h"
 
@@ -18,6 +19,7 @@
 #include "engine/i18n/localization.h"
 #include "engine/input/input_system.h"
 #include "engine/maps/maps.h"
+#include "engine/net/url.h"
 #include "engine/net/web_client.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
@@ -66,6 +68,28 @@ std::string CloudDirBeside(const std::string& dataDir, const std::string& reques
     return base + "-cloud";
 }
 
+// The leaderboard server: --leaderboard, else game.json's "leaderboardUrl";
+// "" = the local boards. An address that is neither https nor this machine's
+// is logged and also means the local boards.
+std::string ChooseLeaderboardUrl(const std::string& requested, const std::string& gameData) {
+    std::string url = requested;
+    if (url.empty()) {
+        auto text = engine::files::ReadText(gameData + "/game.json");
+        engine::json cfg = text ? engine::json::parse(*text, nullptr, false) : engine::json();
+        if (cfg.is_object() && cfg.contains("leaderboardUrl") && cfg["leaderboardUrl"].is_string())
+            url = cfg["leaderboardUrl"].get<std::string>();
+    }
+    if (url.empty()) return url;
+    std::string why;
+    if (!engine::net::IsHttpsOrLoopbackUrl(url, &why)) {
+        engine::log::Warning("leaderboards: not using the server \"" + url + "\" (" + why +
+                             "); the leaderboards stay in the data folder");
+        return "";
+    }
+    engine::log::Info("leaderboards: on the server \"" + url + "\"");
+    return url;
+}
+
 // The platform systems plugged into the frame loop.
 struct GameHost::Systems : engine::System {
     engine::input::InputSystem input;
@@ -103,6 +127,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
     check_.reset();
+    daily_.reset();
     if (systems_ && systems_->screen) ui::options::ScreenSettings::Plug(nullptr);
     runtime_.reset();  // scenes unload while the systems still exist
     if (systems_) systems_->input.StopRecording();
@@ -180,6 +205,14 @@ bool GameHost::Boot() {
     ss.signIn.authenticateSucceeds = !options_.signInFails;
     ss.askSystemForDevice = !options_.headless;
     ss.application.launchBrowser = !options_.headless;
+    if (std::string url = ChooseLeaderboardUrl(options_.leaderboardUrl, gameData_); !url.empty()) {
+        engine::services::HttpLeaderboardsSettings http;
+        http.baseUrl = url;
+        http.gameVersion = BuildVersion();  // as the run records name it
+        // The daily run's record goes with its score, so the server can replay it.
+        http.evidence = [](const std::string& board, int value) { return DailyRunRecorder::RecordFor(board, value); };
+        ss.httpLeaderboards = std::move(http);
+    }
     systems_->services = std::make_unique<engine::services::Services>(ss);
     if (!options_.inputFile.empty() && !systems_->input.LoadReplay(options_.inputFile)) {
         engine::log::Error("cannot read the input file \"" + options_.inputFile + "\"");
@@ -191,6 +224,16 @@ bool GameHost::Boot() {
     }
     check_ = std::make_unique<ReplayCheck>(systems_->input, !options_.recordFile.empty());
     if (!check_->Active()) check_.reset();
+    if (options_.recordDailyRuns && options_.recordFile.empty()) {
+        std::vector<std::string> runArgs;
+        if (!options_.scene.empty()) runArgs.insert(runArgs.end(), {"--scene", options_.scene});
+        runArgs.insert(runArgs.end(), {"--seed", std::to_string(options_.seed)});
+        if (options_.signInFails) runArgs.push_back("--sign-in-fails");
+        if (options_.debug) runArgs.push_back("--debug");
+        daily_ = std::make_unique<DailyRunRecorder>(systems_->input, dataDir_, ss.savedGames.folder,
+                                                    std::move(runArgs), !repeatable);
+    }
+    if (beforeScenes_) beforeScenes_();
     runtime_->AddSystem(systems_.get(), engine::SystemOrder::Devices);
     // One world for every scene; the collision matrix comes from data/layers.json.
     systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
@@ -254,6 +297,7 @@ engine::input::InputSystem& GameHost::input() { return systems_->input; }
 void GameHost::Step() { Advance(options_.frameTime); }
 
 void GameHost::Advance(double dt) {
+    if (daily_) daily_->BeforeFrame(dt);
     runtime_->Frame(dt);
     if (check_) check_->AfterFrame(*runtime_);
 }

@@ -8,6 +8,7 @@ const char* UsageText() {
     return R"(Usage: sprout [options]
        sprout save dump FILE          print a save file as text
        sprout save build TEXT OUT     write a save file from that text
+       sprout verify-run FILE         play a daily run's record; 0 when it matches its claims
 
 Options:
   --headless            run without window or sound, at a fixed frame time
@@ -34,6 +35,9 @@ Options:
                         fetch the remote static data from the folder URL (https, or http
                         to this machine) instead of the game data's root (none: offline)
   --debug               debug mode: the function-key cheats and the debug popup (F2)
+  --leaderboard URL     keep the leaderboards on the server at URL (https, or http to this
+                        machine only; docs/leaderboard-protocol.md) instead of the data folder
+  --version             print the game's version and exit
   --help                this text
 )";
 }
@@ -63,6 +67,10 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--list-types") o.listTypes = true;
         else if (a == "--debug") o.debug = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--leaderboard") {
+            if (!value(o.leaderboardUrl)) return false;
+        }
         else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames needs a whole number";

@@ -27,7 +27,10 @@ struct HostOptions {
     bool help = false;
     bool listTypes = false;     // print the registered types and exit
     bool debug = false;         // debug mode (the developer cheats) whatever the scene's switch says
+    std::string leaderboardUrl; // a leaderboard server (https, or http to this machine); "" = game.json's, else local boards
+    bool version = false;       // print the game's version and exit
     std::optional<std::string> staticDataRoot;  // replaces the game data's static-data root when given
+    bool recordDailyRuns = true;  // keep the session's record for a daily run (daily_run_recorder.h)
 };
 
 // Parses argv (without the program name). On error returns false and sets `error`.

@@ -11,4 +11,9 @@ namespace engine::net {
 // reason in `why` when given.
 bool IsWebUrl(std::string_view url, std::string* why = nullptr);
 
+// For addresses that come from outside and carry the player's data: a web
+// address over https, or over plain http only to this machine (127.0.0.0/8,
+// ::1, localhost). Otherwise false, with the reason in `why` when given.
+bool IsHttpsOrLoopbackUrl(std::string_view url, std::string* why = nullptr);
+
 }  // namespace engine::net

@@ -60,20 +60,40 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebRequestSettings s
     auto request = std::make_shared<WebRequest>();
     request->url_ = std::move(url);
     request->settings_ = std::move(settings);
+    return start(std::move(request));
+}
 
+std::shared_ptr<WebRequest> WebClient::Post(std::string url, std::string body, std::string contentType,
+                                            WebRequestSettings settings) {
+    auto request = std::make_shared<WebRequest>();
+    request->url_ = std::move(url);
+    request->settings_ = std::move(settings);
+    request->post_ = true;
+    request->postBody_ = std::move(body);
+    request->contentType_ = std::move(contentType);
+    const bool cleanType = std::none_of(request->contentType_.begin(), request->contentType_.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    if (!cleanType) {
+        log::Warning("web: refused a POST to \"" + request->url_ + "\": control characters in its content type");
+        return refuse(std::move(request), "refused content type");
+    }
+    return start(std::move(request));
+}
+
+std::shared_ptr<WebRequest> WebClient::refuse(std::shared_ptr<WebRequest> request, std::string why) {
+    request->refusal_ = std::move(why);
+    refused_.push_back(std::move(request));
+    return refused_.back();
+}
+
+std::shared_ptr<WebRequest> WebClient::start(std::shared_ptr<WebRequest> request) {
     std::string why;
     if (!IsWebUrl(request->url_, &why)) {
         log::Warning("web: refused address \"" + request->url_ + "\": " + why);
-        request->refusal_ = "refused address: " + why;
-        refused_.push_back(std::move(request));
-        return refused_.back();
+        return refuse(std::move(request), "refused address: " + why);
     }
     CURL* easy = multi_ ? curl_easy_init() : nullptr;
-    if (!easy) {
-        request->refusal_ = "cannot start the transfer";
-        refused_.push_back(std::move(request));
-        return refused_.back();
-    }
+    if (!easy) return refuse(std::move(request), "cannot start the transfer");
     WebRequest& r = *request;
     r.easy_ = easy;
     curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
@@ -91,6 +111,17 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebRequestSettings s
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebClient::readHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
+    if (r.post_) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.postBody_.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.postBody_.size()));
+        curl_slist* headers = nullptr;
+        if (!r.contentType_.empty()) headers = curl_slist_append(headers, ("Content-Type: " + r.contentType_).c_str());
+        // No "100 continue" round trip: the servers this talks to answer at once.
+        headers = curl_slist_append(headers, "Expect:");
+        r.headers_ = headers;
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    }
     if (r.settings_.timeoutSeconds > 0) {
         const double ms = std::min(r.settings_.timeoutSeconds, 1e6) * 1000.0 + 0.5;
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
@@ -103,9 +134,9 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, WebRequestSettings s
     if (curl_multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         r.easy_ = nullptr;
-        r.refusal_ = "cannot start the transfer";
-        refused_.push_back(std::move(request));
-        return refused_.back();
+        curl_slist_free_all(static_cast<curl_slist*>(r.headers_));
+        r.headers_ = nullptr;
+        return refuse(std::move(request), "cannot start the transfer");
     }
     active_.push_back(std::move(request));
     return active_.back();
@@ -144,10 +175,15 @@ std::size_t WebClient::readHeader(char* data, std::size_t size, std::size_t coun
 }
 
 void WebClient::release(WebRequest& r) {
-    if (!r.easy_) return;
-    curl_multi_remove_handle(asMulti(multi_), asEasy(r.easy_));
-    curl_easy_cleanup(asEasy(r.easy_));
-    r.easy_ = nullptr;
+    if (r.easy_) {
+        curl_multi_remove_handle(asMulti(multi_), asEasy(r.easy_));
+        curl_easy_cleanup(asEasy(r.easy_));
+        r.easy_ = nullptr;
+    }
+    curl_slist_free_all(static_cast<curl_slist*>(r.headers_));
+    r.headers_ = nullptr;
+    r.postBody_.clear();
+    r.postBody_.shrink_to_fit();
 }
 
 void WebClient::finish(WebRequest& r, int curlResult) {

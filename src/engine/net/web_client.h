@@ -1,6 +1,6 @@
 #pragma once
-// Web GET over libcurl's multi interface. Nothing here blocks: Get only queues
-// the transfer, and Poll (once per frame, main thread) moves every transfer
+// Web GET and POST over libcurl's multi interface. Nothing here blocks: Get
+// and Post only queue the transfer, and Poll (once per frame, main thread) moves every transfer
 // on a little and reports those that finished. Name lookups run on curl's
 // resolver thread; callbacks never run on it.
 //
@@ -29,6 +29,11 @@ public:
     // Starts a GET. A refused address does not start anything: the request
     // fails at the next Poll, like any other answer.
     std::shared_ptr<WebRequest> Get(std::string url, WebRequestSettings settings = {});
+    // Starts a POST of `body` with that Content-Type, under the same address
+    // rules, limits and polling as Get. A content type with line breaks or
+    // other control characters is refused like a bad address.
+    std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::string contentType,
+                                     WebRequestSettings settings = {});
 
     // Stops a request that has not finished: it becomes done with the error
     // "cancelled" and its callback is dropped (for owners that go away).
@@ -42,6 +47,8 @@ public:
     int PendingCount() const { return static_cast<int>(active_.size() + refused_.size()); }
 
 private:
+    std::shared_ptr<WebRequest> start(std::shared_ptr<WebRequest> request);
+    std::shared_ptr<WebRequest> refuse(std::shared_ptr<WebRequest> request, std::string why);
     // curl callbacks; `user` is the WebRequest.
     static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t readHeader(char* data, std::size_t size, std::size_t count, void* user);

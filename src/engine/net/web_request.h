@@ -1,5 +1,5 @@
 #pragma once
-// One web GET: its settings, and what came back. The client fills it in; the
+// One web request (GET or POST): its settings, and what came back. The client fills it in; the
 // caller keeps the shared handle, polls IsDone() (for example from a routine)
 // or gets the optional callback, and drops the handle to release it.
 #include <array>
@@ -40,6 +40,9 @@ private:
 
     std::string url_;
     WebRequestSettings settings_;
+    bool post_ = false;
+    std::string postBody_;     // kept alive for curl while the transfer runs
+    std::string contentType_;
     bool done_ = false;
     int status_ = 0;
     std::string error_;
@@ -47,6 +50,7 @@ private:
 
     // Transfer state, owned by the client.
     void* easy_ = nullptr;
+    void* headers_ = nullptr;            // curl_slist of the request's own headers
     bool overLimit_ = false;
     std::string reason_;                 // reason phrase of the last status line
     std::string refusal_;                // why it never started; becomes the error when reported

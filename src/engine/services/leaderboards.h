@@ -49,7 +49,8 @@ public:
 
 struct LocalLeaderboardsSettings {
     std::string filePath;  // JSON record in the data folder; "" keeps it in memory
-    PlatformFacts facts;   // while not connected every operation fails
+    // The local boards are always reachable; while not connected every operation fails.
+    PlatformFacts facts{"local", true};
     std::string playerName = "Player";
     std::vector<std::string> friends;
     int answerDelayFrames = 1;

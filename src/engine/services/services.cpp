@@ -28,6 +28,11 @@ Services::Services(ServicesSettings s) {
     achievements_ = std::make_unique<LocalAchievements>(std::move(s.achievements), signedIn, &answers_);
     savedGames_ = std::make_unique<LocalSavedGames>(std::move(s.savedGames), signedIn, &answers_);
     leaderboards_ = std::make_unique<LocalLeaderboards>(std::move(s.leaderboards), &answers_);
+    if (s.httpLeaderboards) {
+        s.httpLeaderboards->playerIdFile =
+            inDataDir(s.dataDir, s.httpLeaderboards->playerIdFile, "leaderboard-player.json");
+        httpLeaderboards_ = std::make_unique<HttpLeaderboards>(std::move(*s.httpLeaderboards));
+    }
     review_ = std::make_unique<LocalReview>(
         std::move(s.review), [this](const std::string& url) { return application_->OpenUrl(url); }, &answers_);
     device_ = std::make_unique<LocalDevice>(std::move(s.device), s.askSystemForDevice);
@@ -35,6 +40,7 @@ Services::Services(ServicesSettings s) {
 
 void Services::Poll() {
     answers_.Poll();
+    if (httpLeaderboards_) httpLeaderboards_->Poll();
     application_->Poll();
 }
 

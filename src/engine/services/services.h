@@ -8,11 +8,13 @@
 // To change a stand-in's settings at run time (inject a failure, a delay),
 // reach it through the typed accessors, e.g. LocalSavedGamesStandIn().
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/services/achievements.h"
 #include "engine/services/application.h"
 #include "engine/services/device.h"
+#include "engine/services/http_leaderboards.h"
 #include "engine/services/leaderboards.h"
 #include "engine/services/review.h"
 #include "engine/services/saved_games.h"
@@ -26,6 +28,9 @@ struct ServicesSettings {
     LocalAchievementsSettings achievements;  // filePath "" = dataDir/achievements.json
     LocalSavedGamesSettings savedGames;      // folder "" = dataDir/cloud
     LocalLeaderboardsSettings leaderboards;  // filePath "" = dataDir/leaderboards.json
+    // Set: Leaderboards() is a server's (playerIdFile "" = dataDir/leaderboard-player.json)
+    // instead of the local boards, through WebClient::Current().
+    std::optional<HttpLeaderboardsSettings> httpLeaderboards;
     LocalReviewSettings review;              // filePath "" = dataDir/review.json
     LocalApplicationSettings application;
     DeviceFacts device;          // fallback device facts
@@ -44,7 +49,11 @@ public:
     SignInService& SignIn() { return *signIn_; }
     AchievementsService& Achievements() { return *achievements_; }
     SavedGamesService& SavedGames() { return *savedGames_; }
-    LeaderboardService& Leaderboards() { return *leaderboards_; }
+    // The server's boards when ServicesSettings::httpLeaderboards was set, else the local ones.
+    LeaderboardService& Leaderboards() {
+        return httpLeaderboards_ ? static_cast<LeaderboardService&>(*httpLeaderboards_) : *leaderboards_;
+    }
+    HttpLeaderboards* HttpLeaderboardsBackend() { return httpLeaderboards_.get(); }  // null with the local boards
     ReviewService& Review() { return *review_; }
     DeviceService& Device() { return *device_; }
     ApplicationService& Application() { return *application_; }
@@ -68,7 +77,8 @@ private:
     std::unique_ptr<LocalApplication> application_;
     std::unique_ptr<LocalAchievements> achievements_;
     std::unique_ptr<LocalSavedGames> savedGames_;
-    std::unique_ptr<LocalLeaderboards> leaderboards_;
+    std::unique_ptr<LocalLeaderboards> leaderboards_;  // kept also behind a server's boards (the stand-in accessor)
+    std::unique_ptr<HttpLeaderboards> httpLeaderboards_;
     std::unique_ptr<LocalReview> review_;
     std::unique_ptr<LocalDevice> device_;
 };

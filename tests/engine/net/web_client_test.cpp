@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -208,6 +209,77 @@ TEST(WebUrl, AcceptsOnlyAbsoluteHttpAndHttpsAddresses) {
          }) {
         std::string why;
         EXPECT_EQ(engine::net::IsWebUrl(c.url, &why), c.ok) << c.url;
+        EXPECT_EQ(why.empty(), c.ok) << c.url << ": " << why;
+    }
+}
+
+TEST_F(WebClientTest, PostSendsItsBodyAndContentTypeAndReadsTheAnswer) {
+    testing_support::HttpRequestSeen seen;
+    std::mutex seenMutex;
+    server.Route("/scores", testing_support::Responder([&](const testing_support::HttpRequestSeen& r) {
+        std::lock_guard lock(seenMutex);
+        seen = r;
+        return testing_support::Reply(201, "Created", "got " + std::to_string(r.body.size()));
+    }));
+    // A body with a NUL and well past one read of the server, so the length is honoured exactly.
+    std::string body(100000, 'x');
+    body[10] = '\0';
+    auto request = client.Post(server.Url("/scores"), body, "application/json");
+    ASSERT_TRUE(pollUntilDone(client, *request));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->Status(), 201);
+    EXPECT_EQ(request->Body(), "got 100000");
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.contentType, "application/json");
+    EXPECT_EQ(seen.body, body);
+}
+
+TEST_F(WebClientTest, PostKeepsTheAddressRulesTimeOutAndBodyLimit) {
+    server.Route("/slow", Slow(5));
+    server.Route("/big", Ok(std::string(5000, 'b')));
+    WebRequestSettings quick;
+    quick.timeoutSeconds = 0.3;
+    WebRequestSettings small;
+    small.maxBodyBytes = 1000;
+    struct Case {
+        std::shared_ptr<WebRequest> request;
+        std::string errorStart;
+    };
+    std::vector<Case> cases;
+    cases.push_back({client.Post("file:///etc/passwd", "{}", "application/json"), "refused address"});
+    cases.push_back({client.Post(server.Url("/big"), "{}", "text/plain\r\nX-Evil: 1"), "refused content type"});
+    cases.push_back({client.Post(server.Url("/slow"), "{}", "application/json", quick), ""});
+    cases.push_back({client.Post(server.Url("/big"), "{}", "application/json", small), "body larger than the limit"});
+    const int hitsBefore = server.Hits();
+    for (auto& c : cases) {
+        ASSERT_TRUE(pollUntilDone(client, *c.request));
+        EXPECT_FALSE(c.request->Succeeded()) << c.request->Url();
+        EXPECT_EQ(c.request->Error().rfind(c.errorStart, 0), 0u) << c.request->Error();
+        EXPECT_TRUE(c.request->Body().empty());
+    }
+    EXPECT_LE(server.Hits() - hitsBefore, 2) << "refused requests never reach the server";
+}
+
+TEST(WebUrl, OutsideAddressesNeedHttpsOrLoopback) {
+    const struct {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"https://boards.example.org/v1", true},
+        {"http://127.0.0.1:8765", true},
+        {"http://127.3.4.5/x", true},
+        {"http://localhost:80/", true},
+        {"http://[::1]:8765/", true},
+        {"http://boards.example.org/", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://10.0.0.1/", false},
+        {"ftp://127.0.0.1/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_EQ(engine::net::IsHttpsOrLoopbackUrl(c.url, &why), c.ok) << c.url;
         EXPECT_EQ(why.empty(), c.ok) << c.url << ": " << why;
     }
 }

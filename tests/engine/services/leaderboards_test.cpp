@@ -102,9 +102,10 @@ TEST_F(LeaderboardsTest, SubmitAndFetchAnswerLaterAndPersist) {
 }
 
 TEST_F(LeaderboardsTest, DisconnectedUnknownBoardsAndInjectedFailuresFail) {
-    LocalLeaderboards offline(LocalLeaderboardsSettings{});  // the default facts: not "steam", not connected
-    EXPECT_NE(offline.Facts().platformName, "steam");
-    EXPECT_FALSE(offline.Facts().connected);
+    EXPECT_TRUE(LocalLeaderboards().Facts().connected) << "the local boards are reachable by default";
+    LocalLeaderboardsSettings disconnected;
+    disconnected.facts = {"local", false};
+    LocalLeaderboards offline(disconnected);
     std::vector<bool> answers;
     offline.FindOrCreateBoard(kBoard, [&](bool ok) { answers.push_back(ok); });
     offline.Poll();
