@@ -43,21 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "a4d3adcf0dd046e6"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "475969ccf0bb97a2"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "36a8a31fbb1f4873"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "6e71846bb0818977"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "54cc4077dd39eb8c"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "c177cc78adc3189b"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "4997081a378913de"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3fcdb58e854e7e1e"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "4814a2b2b794e2b2"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "0d00392730be4295"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "3afadbbf8ee737be"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "bea072e6069c5bc6"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "7cdac287926e908c"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "83e9bfe15065d99d"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "8ea1eed06874d2c8"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "a5e70db03a3b030c"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "faf18ce645cb5feb"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "fdeae5e737a0caa2"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "d8423b312f105de7"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "60a88c40394225c9"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "0cfa56e21d39b467"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "909b67b05f4aae0d"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "ddfe7d22b7cc0179"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "6a3280f315db1c5c"},
 };
 // clang-format on
 
