@@ -8,12 +8,14 @@
 #include "app/host/options.h"
 #include "app/host/replay_header.h"
 #include "app/host/type_list.h"
+#include "app/host/verify_run.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_tool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "save") return persistence::save::RunSaveTool(args, std::cout, std::cerr);
+    if (!args.empty() && args[0] == "verify-run") return app::RunVerifyRun(args, argv[0], std::cout, std::cerr);
     app::HostOptions options;
     std::string error;
     if (!app::ParseOptions(args, options, error)) {

@@ -1,4 +1,5 @@
 #include "app/host/game_host.h"
+#include "app/host/daily_run_recorder.h"
 #include "app/host/replay_check.h"
 #include "app/host/window_screen.h"
 
@@ -31,6 +32,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
 #include "persistence/save/save_tool.h"
+#include "persistence/static_data/static_data_manager.h"
 
 namespace app {
 
@@ -102,6 +104,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {}
 
 GameHost::~GameHost() {
     check_.reset();
+    daily_.reset();
     if (systems_ && systems_->screen) ui::options::ScreenSettings::Plug(nullptr);
     runtime_.reset();  // scenes unload while the systems still exist
     if (systems_) systems_->input.StopRecording();
@@ -190,6 +193,16 @@ bool GameHost::Boot() {
     }
     check_ = std::make_unique<ReplayCheck>(systems_->input, !options_.recordFile.empty());
     if (!check_->Active()) check_.reset();
+    if (options_.recordDailyRuns && options_.recordFile.empty()) {
+        std::vector<std::string> runArgs;
+        if (!options_.scene.empty()) runArgs.insert(runArgs.end(), {"--scene", options_.scene});
+        runArgs.insert(runArgs.end(), {"--seed", std::to_string(options_.seed)});
+        if (options_.signInFails) runArgs.push_back("--sign-in-fails");
+        if (options_.debug) runArgs.push_back("--debug");
+        daily_ = std::make_unique<DailyRunRecorder>(systems_->input, dataDir_, ss.savedGames.folder,
+                                                    std::move(runArgs), !repeatable);
+    }
+    if (beforeScenes_) beforeScenes_();
     runtime_->AddSystem(systems_.get(), engine::SystemOrder::Devices);
     // One world for every scene; the collision matrix comes from data/layers.json.
     systems_->physics = std::make_unique<engine::physics::PhysicsSystem>(*runtime_);
@@ -227,6 +240,13 @@ bool GameHost::Boot() {
     std::string scene = options_.scene;
     if (scene.empty() && cfg.contains("firstScene") && cfg["firstScene"].is_string())
         scene = cfg["firstScene"].get<std::string>();
+    // The static data's root: --static-data-root, else game.json's "staticDataRoot"
+    // when set, else the managers' scene setting (empty in the shipped data).
+    std::optional<std::string> staticRoot = options_.staticDataRoot;
+    if (!staticRoot && cfg.contains("staticDataRoot") && cfg["staticDataRoot"].is_string() &&
+        !cfg["staticDataRoot"].get<std::string>().empty())
+        staticRoot = cfg["staticDataRoot"].get<std::string>();
+    persistence::static_data::StaticDataManager::SetRootOverride(staticRoot);
     if (cfg.contains("managersScene") && cfg["managersScene"].is_string()) {
         std::string managers = cfg["managersScene"].get<std::string>();
         if (managers != scene && !runtime_->LoadSceneNow(managers))
@@ -246,6 +266,7 @@ engine::input::InputSystem& GameHost::input() { return systems_->input; }
 void GameHost::Step() { Advance(options_.frameTime); }
 
 void GameHost::Advance(double dt) {
+    if (daily_) daily_->BeforeFrame(dt);
     runtime_->Frame(dt);
     if (check_) check_->AfterFrame(*runtime_);
 }

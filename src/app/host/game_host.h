@@ -1,6 +1,7 @@
 #pragma once
 // The game's host: creates the runtime and the platform systems, boots the
 // first scene and runs frames, windowed or headless.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ class InputSystem;
 
 namespace app {
 
+class DailyRunRecorder;
 class ReplayCheck;
 
 class GameHost {
@@ -29,6 +31,10 @@ public:
     bool Boot();
     // One frame of the game.
     void Step();
+    // One frame of `dt` seconds (a daily run's verification replays each frame's own).
+    void StepWith(double dt) { Advance(dt); }
+    // Runs in Boot once the systems and the clock are in place, before the first scene loads.
+    void SetBeforeScenes(std::function<void()> hook) { beforeScenes_ = std::move(hook); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
@@ -68,6 +74,8 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<Systems> systems_;
     std::unique_ptr<ReplayCheck> check_;  // null when neither recording nor checking
+    std::unique_ptr<DailyRunRecorder> daily_;  // the session's record for a daily run
+    std::function<void()> beforeScenes_;
 };
 
 // The game's data folder: --game-data, else ./data, else beside the executable.

@@ -11,6 +11,8 @@
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/object/type_info.h"
+#include "engine/prefs/prefs.h"
+#include "persistence/static_data/remote_address.h"
 #include "engine/runtime/state_hash.h"
 #include "engine/time/clock.h"
 #include "engine/time/random.h"
@@ -31,6 +33,11 @@ SPROUT_REGISTER_COMPONENT(TrainManager, engine::Component)
 
 namespace {
 constexpr const char* kAttemptedTrainKey = "attempted_train";
+constexpr const char* kLastDailyKey = "last_daily_leaderboard_name";
+constexpr const char* kSteam = "steam";
+
+DailyServices* installedServices = nullptr;
+DailyRunObserver* dailyObserver = nullptr;
 
 core::seams::SaveStore* Store() { return core::base::Seam<core::seams::SaveStore>::Get(); }
 
@@ -113,7 +120,11 @@ void TrainManager::Disconnect() {
 }
 
 void TrainManager::Update() {
-    if (!dailyStatusQueue.empty()) dailyStatusQueue.clear();  // no status line on this platform
+    // A queued status term gets one frame for a status line to connect, then goes.
+    if (!dailyStatusQueue.empty() && engine::Time::frameCount() > dailyStatusQueuedFrame_) {
+        if (DailyStatusLine* line = dailyStatusController.Get()) line->DisplayStatus(dailyStatusQueue);
+        dailyStatusQueue.clear();
+    }
     if (displayTrinket || displayItem) {
         displayTrinketTimer -= engine::Time::deltaTime();
         core::hub::GameManager* game = core::hub::GameManager::Instance();
@@ -131,7 +142,8 @@ void TrainManager::Update() {
 void TrainManager::SetInTrain(bool value) {
     if (value) {
         if (!inTrain) {
-            AttemptStartDailyV2();
+            const std::string& term = GetDailyStatusTerm(AttemptStartDailyV2());
+            if (!term.empty()) DisplayDailyStatus(term);
             BuildPool();
             inTrain = true;
         }
@@ -268,7 +280,7 @@ int TrainManager::Draw(int min, int max) const { return engine::Random::Shared()
 
 void TrainManager::ReseedForDaily() {
     if (!dailyV2Run) return;
-    ++dailyV2Seed;
+    dailyV2Seed = NextDailySeed(dailyV2Seed);
     engine::Random::Shared().InitState(static_cast<std::uint32_t>(dailyV2Seed));
 }
 
@@ -406,27 +418,206 @@ bool TrainManager::Has(core::seams::PlayerTrinket trinket) const {
 
 // --- daily challenge ---
 
-TrainManager::DailyStatusType TrainManager::AttemptStartDailyV2() {
-    dailyV2Run = false;
-    player::progress::PlayerManager* pm = player::progress::PlayerManager::Instance();
-    if (!dailyItemObject || !pm || !pm->InventoryContainsItem(dailyItemObject)) {
-        Log("Daily attempt failed due to it not being attempted.");
-        return DailyStatusType::NotAttempted;
+void TrainManager::SetDailyServices(DailyServices* services) { installedServices = services; }
+
+DailyServices& TrainManager::Services() { return installedServices ? *installedServices : GameDailyServices(); }
+
+void TrainManager::SetDailyRunObserver(DailyRunObserver* observer) { dailyObserver = observer; }
+
+void TrainManager::FetchDailyV2Information() {
+    if (fetchingDailyV2Information) return;
+    DailyServices& services = Services();
+    if (dailyV2Run) {
+        engine::log::Info("Not gonna fetch daily info since we don't need it!");
+        return;
     }
-    // The platform services here are never "steam" nor connected.
-    Log("Daily attempt failed due to a failure connecting to Steam.");
-    DisplayDailyStatus(dailyStatusFailSteamTerm);
-    return DailyStatusType::FailedSteam;
+    if (services.GetPlatform() != kSteam || services.StaticDataOffline() || !services.ConnectedToPlatform()) {
+        engine::log::Info("Not gonna fetch daily info since we don't need it!");
+        // A fetch that cannot happen is a fetch that got no date: the day
+        // known before (maybe yesterday) is not used again.
+        ForgetDailyV2Information();
+        return;
+    }
+    engine::log::Info("Fetching daily info!");
+    fetchingDailyV2Information = true;
+    downloadedDailyV2Information = false;
+    StartRoutine(FetchDailyV2Steps());
 }
 
-void TrainManager::DisplayDailyStatus(const std::string& term) { dailyStatusQueue = term; }
+engine::Routine TrainManager::FetchDailyV2Steps() {
+    DailyServices& services = Services();
+    if (services.StaticDataOffline()) {
+        engine::log::Warning("Can't fetch daily information since the user is currently offline!");
+        fetchingDailyV2Information = false;
+        co_return;
+    }
+    if (!fetchingInternetDateTime) FetchInternetDateTime();
+    while (fetchingInternetDateTime) co_await engine::NextFrame();
+    // Only this fetch's date names the day: a failure never leaves yesterday's
+    // name and seed in use.
+    const bool gotDate = downloadedInternetDateTime;
+    if (gotDate) {
+        dailyV2LeaderboardName = DailyLeaderboardName(internetDateTime);
+        dailyV2Seed = DailySeed(internetDateTime);
+    } else {
+        ForgetDailyV2Information();
+    }
+    if (services.ConnectedToPlatform()) {
+        if (gotDate && !dailyV2LeaderboardName.empty()) {
+            services.RefreshLeaderboard(dailyV2LeaderboardName);
+            downloadedDailyV2Information = true;
+        }
+    } else {
+        engine::log::Warning("Can't fetch daily information due to a lack of connection to the platform!");
+    }
+    fetchingDailyV2Information = false;
+}
 
-void TrainManager::SubmitDailyScore(int /*kills*/, std::function<void()> /*submitted*/) {
-    // No leaderboard service on this platform: nothing is posted, nothing comes back.
+void TrainManager::ForgetDailyV2Information() {
+    downloadedDailyV2Information = false;
+    dailyV2LeaderboardName.clear();
+    dailyV2Seed = 0;
+}
+
+void TrainManager::FetchInternetDateTime() {
+    fetchingInternetDateTime = true;
+    downloadedInternetDateTime = false;
+    StartRoutine(FetchInternetDateTimeSteps());
+}
+
+engine::Routine TrainManager::FetchInternetDateTimeSteps() {
+    DailyServices& services = Services();
+    if (services.StaticDataOffline()) {
+        engine::log::Warning("Can't fetch internet time since the user is currently offline!");
+        fetchingInternetDateTime = false;
+        co_return;
+    }
+    const std::string url = services.GetStaticData("time_api_json_url", "");
+    const std::string key = services.GetStaticData("time_api_datetime_key", "");
+    if (url.empty() || key.empty()) {
+        engine::log::Warning(
+            "To fetch internet date time, you need to have \"time_api_json_url\" and \"time_api_datetime_key\" in "
+            "your static data!");
+        fetchingInternetDateTime = false;
+        co_return;
+    }
+    services.StartTimeRequest(url);
+    std::string answer;
+    DailyServices::RequestState state;
+    while ((state = services.PollTimeRequest(answer)) == DailyServices::RequestState::Pending)
+        co_await engine::NextFrame();
+    if (state == DailyServices::RequestState::Failed) {
+        engine::log::Warning("Failed to fetch internet date time... Web request returned this error: \"" + answer +
+                             "\".");
+    } else {
+        const size_t slash = url.find_last_of('/');
+        engine::log::Info("Downloaded \"" + url.substr(slash == std::string::npos ? 0 : slash + 1) +
+                          "\"! Fetching date time from it...");
+        downloadedInternetDateTime = ReadTimeDocument(answer, key);
+        if (!downloadedInternetDateTime) engine::log::Warning("Something went wrong reading and parsing the datetime.");
+    }
+    services.ReleaseTimeRequest();
+    fetchingInternetDateTime = false;
+}
+
+bool TrainManager::ReadTimeDocument(const std::string& body, const std::string& key) {
+    if (body.size() > persistence::static_data::kMaxTimeDocumentBody) return false;
+    std::optional<nlohmann::json> doc = persistence::static_data::ParseBoundedJson(body);
+    if (!doc || !doc->is_object()) return false;
+    auto it = doc->find(key);
+    if (it == doc->end() || !it->is_string()) return false;
+    DailyDateTime parsed;
+    if (!ParseDailyDateTime(it->get_ref<const std::string&>(), parsed)) return false;
+    internetDateTime = parsed;
+    return true;
+}
+
+TrainManager::DailyStatusType TrainManager::AttemptStartDailyV2() {
+    using diagnostics::logging::DebugPlus;
+    using diagnostics::logging::LogTypeGame;
+    dailyV2Run = false;
+    DailyServices& services = Services();
+    player::progress::PlayerManager* pm = player::progress::PlayerManager::Instance();
+    DailyStatusType result = DailyStatusType::Started;
+    const char* line = "Daily v2 attempt started!";
+    if (!dailyItemObject || !pm || !pm->InventoryContainsItem(dailyItemObject)) {
+        result = DailyStatusType::NotAttempted;
+        line = "Daily attempt failed due to it not being attempted.";
+    } else if (services.GetPlatform() != kSteam || !services.ConnectedToPlatform()) {
+        result = DailyStatusType::FailedSteam;
+        line = "Daily attempt failed due to a failure connecting to Steam.";
+    } else if (!downloadedDailyV2Information) {
+        result = DailyStatusType::FailedNetwork;
+        line = "Daily attempt failed due to a failure connecting to the internet.";
+    } else if (services.GetCurrentLeaderboardName() != dailyV2LeaderboardName) {
+        result = DailyStatusType::FailedSteamLeaderboard;
+        line = "Daily attempt failed due to a failure downloading the leaderboard.";
+    } else if (HasDoneDailyV2Today()) {
+        result = DailyStatusType::FailedAlreadyDone;
+        line = "Daily attempt failed due to it already being done.";
+    }
+    DebugPlus::Log(line, LogTypeGame::System, this);
+    if (result != DailyStatusType::Started) return result;
+    pm->InventoryRemoveItem(dailyItemObject);
+    dailyV2Run = true;
+    dailyScorePosted_ = false;
+    engine::Prefs::SetString(kLastDailyKey, dailyV2LeaderboardName);
+    if (dailyObserver) dailyObserver->OnDailyRunStarted(dailyV2LeaderboardName, dailyV2Seed);
+    return result;
+}
+
+bool TrainManager::HasDoneDailyV2Today() const {
+    if (dailyV2Run || !downloadedDailyV2Information) return true;
+    return engine::Prefs::GetString(kLastDailyKey, "null") == dailyV2LeaderboardName;
+}
+
+bool TrainManager::IsContestToday() const {
+    const std::string contest = Services().GetStaticData("event_contest_daily_leaderboard", "null");
+    return contest == (downloadedDailyV2Information ? dailyV2LeaderboardName : std::string("failedToGetLeaderboardOops"));
+}
+
+std::string TrainManager::GetDate() const {
+    if (!downloadedDailyV2Information) return {};
+    return std::to_string(internetDateTime.month) + "/" + std::to_string(internetDateTime.day);
+}
+
+bool TrainManager::DailyChallengeOpen() const {
+    DailyServices& services = Services();
+    return downloadedDailyV2Information && services.GetPlatform() == kSteam && services.ConnectedToPlatform();
+}
+
+const std::string& TrainManager::GetDailyStatusTerm(DailyStatusType status) const {
+    static const std::string kNone;
+    switch (status) {
+        case DailyStatusType::Started: return dailyStatusSuccessfulTerm;
+        case DailyStatusType::FailedNetwork: return dailyStatusFailInternetTerm;
+        case DailyStatusType::FailedSteam: return dailyStatusFailSteamTerm;
+        case DailyStatusType::FailedSteamLeaderboard: return dailyStatusFailLeaderboardTerm;
+        case DailyStatusType::FailedAlreadyDone: return dailyStatusFailRepeatTerm;
+        case DailyStatusType::NotAttempted: break;
+    }
+    return kNone;
+}
+
+void TrainManager::DisplayDailyStatus(const std::string& term) {
+    if (DailyStatusLine* line = dailyStatusController.Get()) {
+        line->DisplayStatus(term);
+        return;
+    }
+    dailyStatusQueue = term;
+    dailyStatusQueuedFrame_ = engine::Time::frameCount();
+}
+
+void TrainManager::SubmitDailyScore(int runKills, std::function<void()> submitted) {
+    // One posted score per daily run (and the run marks the day as done).
+    if (!dailyV2Run || dailyScorePosted_) return;
+    dailyScorePosted_ = true;
+    if (dailyObserver) dailyObserver->OnDailyScore(dailyV2LeaderboardName, loop, level, runKills);
+    Services().SubmitScore(runKills, std::move(submitted));
 }
 
 void TrainManager::FetchDailyChallenge() {
-    Log("Not gonna fetch daily info since we don't need it!");
+    FetchDailyV2Information();
     // The title asks too; only a map's load (its loader is connected by then) reseeds.
     if (core::base::Seam<core::seams::MapLoader>::Get()) SetRandomSeed();
 }

@@ -5,18 +5,23 @@
 // rest of the game asks about the train, through the train seams.
 //
 // Every random draw of a run goes through Draw() and the seeded
-// re-initialisation hook ReseedForDaily(), so a seed fixes a whole run; the
-// daily variant's seeded draws plug in there.
+// re-initialisation hook ReseedForDaily(), so a seed fixes a whole run; in a
+// daily run the day's seed is raised before each seeded draw there.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/base/link.h"
 #include "core/base/singleton.h"
 #include "core/seams/train_run.h"
 #include "engine/object/field_traits.h"
 #include "engine/object/object.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/template.h"
+#include "engine/time/routine.h"
+#include "train/run/daily_date.h"
+#include "train/run/daily_services.h"
+#include "train/run/daily_status_line.h"
 #include "train/run/ticket_shop_item.h"
 #include "ui/dialogue/dialogue.h"
 
@@ -106,9 +111,13 @@ public:
     float displayTrinketTimer = 0;
     engine::Ref<TrainConfigLoaderController> currentTrainConfigLoaderController;
     std::string dailyStatusQueue;
+    core::base::Link<DailyStatusLine> dailyStatusController;
     bool dailyV2Run = false;
     std::string dailyV2LeaderboardName;
     std::int32_t dailyV2Seed = 0;
+    bool fetchingDailyV2Information = false, downloadedDailyV2Information = false;
+    DailyDateTime internetDateTime;
+    bool fetchingInternetDateTime = false, downloadedInternetDateTime = false;
 
     void Awake() override;
     void Update() override;
@@ -179,12 +188,38 @@ public:
     std::int32_t GetBullHornsDamageModified() const;
     const TrinketObject* GetTrinketObject(core::seams::TrainTrinket which) const;
 
-    // --- daily challenge (closed on this platform) ---
+    // --- daily challenge ---
+    // The day's leaderboard name and seed from the internet date (timed
+    // steps). Counts as downloaded only when this fetch got a date.
+    void FetchDailyV2Information();
+    bool HasDownloadedDailyV2Information() const { return downloadedDailyV2Information; }
+    bool IsFetchingDailyV2Information() const { return fetchingDailyV2Information; }
+    void FetchInternetDateTime();
+    const DailyDateTime& GetInternetDateTime() const { return internetDateTime; }
+    bool HasDownloadedInternetDateTime() const { return downloadedInternetDateTime; }
+    bool IsFetchingInternetDateTime() const { return fetchingInternetDateTime; }
+    // Called when a run starts: the first rule that applies decides.
     DailyStatusType AttemptStartDailyV2();
+    bool HasDoneDailyV2Today() const;
     bool DoingDailyV2() const { return dailyV2Run; }
-    // The platform's leaderboard service is never "steam" nor connected here.
-    bool DailyChallengeOpen() const { return false; }
+    // The daily run's score has been posted (once per run).
+    bool HasPostedDailyScore() const { return dailyV2Run && dailyScorePosted_; }
+    const std::string& GetDailyV2LeaderboardName() const { return dailyV2LeaderboardName; }
+    std::int32_t GetDailyV2Seed() const { return dailyV2Seed; }
+    bool IsContestToday() const;
+    // Month + "/" + day of the internet date; empty without the day's information.
+    std::string GetDate() const;
+    // The platform is "steam", connected, and the day's information is in:
+    // only then the shop offers the entry item.
+    bool DailyChallengeOpen() const;
+    // The status term that belongs to an attempt's result (empty for NotAttempted).
+    const std::string& GetDailyStatusTerm(DailyStatusType status) const;
     void DisplayDailyStatus(const std::string& term) override;
+    void ConnectDailyStatusController(DailyStatusLine* line) { dailyStatusController.Set(line); }
+    // What the daily challenge asks of the world outside (null: the game's own).
+    static void SetDailyServices(DailyServices* services);
+    static DailyServices& Services();
+    static void SetDailyRunObserver(DailyRunObserver* observer);
 
     // --- TrainMode ---
     bool IsTrainMode() const override { return inTrain; }
@@ -231,6 +266,13 @@ private:
     void BuildPool();
     // Logs once per kind that a random pick found its list empty.
     void LogEmptyOnce(const char* what, bool& logged);
+    engine::Routine FetchDailyV2Steps();
+    void ForgetDailyV2Information();
+    engine::Routine FetchInternetDateTimeSteps();
+    // Reads the time service's document; false (logged) when it cannot be read.
+    bool ReadTimeDocument(const std::string& body, const std::string& key);
+    std::uint64_t dailyStatusQueuedFrame_ = 0;
+    bool dailyScorePosted_ = false;
     bool loggedNoEnemies_ = false, loggedNoNpcs_ = false, loggedNoElites_ = false, loggedNoCars_ = false,
          loggedNoTrinkets_ = false;
 };
