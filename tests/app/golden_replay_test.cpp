@@ -43,21 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "0d00392730be4295"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "3afadbbf8ee737be"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "bea072e6069c5bc6"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "7cdac287926e908c"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "83e9bfe15065d99d"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "8ea1eed06874d2c8"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "a5e70db03a3b030c"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "faf18ce645cb5feb"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "fdeae5e737a0caa2"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "d8423b312f105de7"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "60a88c40394225c9"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "0cfa56e21d39b467"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "909b67b05f4aae0d"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "ddfe7d22b7cc0179"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "6a3280f315db1c5c"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "61f174a0a3410f1e"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "7d06661a9abdd54b"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "7a8b5b9a7a217eed"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "8ab30a955bcd313d"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "3926a1095e8e6e2e"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "946554d347b2346b"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "a8753fc85c59a97f"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "d3647af671ef01a4"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "89bfbc0bc4b51475"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "0458e421d0a766b6"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "7358538ebd61e29e"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "b6ecfda9e8874346"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "228d8fd30edf374b"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "f14e1fb30d81dc16"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "c2cf1a07c5132967"},
 };
 // clang-format on
 

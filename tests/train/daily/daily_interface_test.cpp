@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../support/booted_game.h"
+#include "../../support/fake_daily_world.h"
 #include "../../support/map_travel.h"
 #include "../../support/scene_search.h"
 #include "core/hub/game_manager.h"
@@ -21,7 +22,10 @@
 #include "platform/sdk/sdk_manager.h"
 #include "train/daily/daily_leaderboard_popup_controller.h"
 #include "train/daily/daily_status_controller.h"
+#include "train/daily/daily_leaderboard_object_controller.h"
+#include "player/character/interaction_controller.h"
 #include "train/daily/leaderboard_entry_controller.h"
+#include "train/run/train_manager.h"
 
 namespace train::daily::test {
 namespace {
@@ -185,7 +189,8 @@ TEST_F(DailyInterfaceTest, StatusLineShowsThenFadesOnInterfaceTime) {
     core::hub::GameManager::Instance()->Pause(false);  // game time stands still
     game.Step();
     ASSERT_EQ(engine::Time::timeScale(), 0);
-    line->DisplayStatus("daily_status_started");
+    // The line connected itself: the train manager's status reaches it at once.
+    train::run::TrainManager::Instance()->DisplayDailyStatus("daily_status_started");
     EXPECT_EQ(line->text.Get()->text(), Translated("daily_status_started"));
     EXPECT_EQ(Alpha(line->canvasGroup), 1);
 
@@ -210,6 +215,43 @@ TEST_F(DailyInterfaceTest, StationBoardIsGoneWithoutTheDaysInformation) {
     game.Step(2);
     EXPECT_NE(test_support::FindNamed(game.runtime(), "TicketShop"), nullptr);
     EXPECT_EQ(test_support::FindNamed(game.runtime(), "DailyLeaderboard"), nullptr);
+}
+
+// With the day's information (from a stand-in for the time service and the
+// static data) the board stays, carries its bubble, and opens the popup with
+// the contest's objects and date when a contest runs on today's board.
+struct StationWithTheDayTest : ::testing::Test {
+    test_support::FakeDailyWorld world = [] {
+        test_support::FakeDailyWorld w;
+        w.staticData["event_contest_daily_leaderboard"] = kBoard;
+        return w;
+    }();
+    test_support::FakeDailyWorldScope scope{world};
+    test_support::BootedGame game{"Main"};
+};
+
+TEST_F(StationWithTheDayTest, BoardStaysAndOpensThePopupWithTheContestDate) {
+    ASSERT_TRUE(game.Booted());
+    game.Step(10);  // the first map's load asks for the day's information
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"demo_station", "station_start"}));
+    game.Step(2);
+    ASSERT_TRUE(train::run::TrainManager::Instance()->HasDownloadedDailyV2Information());
+    engine::GameObject* board = test_support::FindNamed(game.runtime(), "DailyLeaderboard");
+    ASSERT_NE(board, nullptr);
+    auto* controller = board->GetComponent<DailyLeaderboardObjectController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller->interactionController.Get(), nullptr);
+
+    controller->Look();
+    game.Step();
+    auto* popup = dynamic_cast<DailyLeaderboardPopupController*>(core::hub::GameManager::Instance()->GetCurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->contestGameObjects.empty());
+    EXPECT_TRUE(popup->contestGameObjects[0].Get()->activeSelf());
+    EXPECT_EQ(popup->contestDateText.Get()->text(), "12/1");
+    controller->Look();  // a second look while the popup is up opens nothing more
+    game.Step();
+    EXPECT_EQ(core::hub::GameManager::Instance()->GetCurrentPopup(), popup);
 }
 
 }  // namespace
