@@ -10,6 +10,7 @@
 // same kind has overtaken is dropped, so a slow fetch never overwrites the
 // panel asked for after it, and a slow board lookup never renames the
 // current board back.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,3 +65,10 @@ private:
 engine::services::LeaderboardService* CurrentLeaderboardService();
 
 }  // namespace platform::sdk
+
+namespace engine {
+template <>
+struct EnumNames<platform::sdk::LeaderboardSortingType> {
+    static constexpr std::array names{"Global", "NearYou", "Friends"};
+};
+}  // namespace engine
