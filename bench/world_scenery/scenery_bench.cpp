@@ -12,6 +12,7 @@
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/anim/animator_system.h"
+#include "engine/audio/null_backend.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
 #include "engine/object/game_object.h"

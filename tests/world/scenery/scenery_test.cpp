@@ -3,6 +3,7 @@
 // phasing and reward, and the force unlock.
 #include "../../player/character/character_fixture.h"
 
+#include "booted_game.h"
 #include "combat/hazards/destroyable_controller.h"
 #include "combat/hazards/shake_controller.h"
 #include "combat/life/radioactive_aura_controller.h"
@@ -11,7 +12,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
+#include "map_travel.h"
+#include "scene_search.h"
 #include "world/npcs/npc_controller.h"
+#include "world/quests/quest_npc_interaction.h"
 #include "world/scenery/gate_controller.h"
 #include "world/scenery/grave_controller.h"
 #include "world/scenery/greenhouse_controller.h"
@@ -348,6 +352,41 @@ TEST_F(SceneryTest, ForceUnlockGoesOnceEveryHatIsHadAndOneDocumentIsLeft) {
     progress->SetDocumentRipped(documents[documents.size() - 2].DocumentObject);
     Step(2);
     EXPECT_EQ(Find("IIIForceUnlock"), nullptr);
+}
+
+}  // namespace
+}  // namespace world::scenery::test
+
+// The maps as placed: the real game, travelled into the barn and the pond.
+
+namespace world::scenery::test {
+namespace {
+
+TEST(SceneryInTheMaps, BarnWiresTheOnionToItsGreenhouseAndThePondHidesTheCat) {
+    test_support::BootedGame game("Main");
+    ASSERT_TRUE(game.Booted());
+    engine::Runtime& rt = game.host().runtime();
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"demo_meadow", "start"}));
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"demo_barn", "grove_barn"}));
+    game.Step(2);
+    engine::GameObject* house = test_support::FindNamed(rt, "Greenhouse");
+    engine::GameObject* onion = test_support::FindNamed(rt, "GreenhouseOnion");
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(onion, nullptr);
+    const auto& calls = onion->GetComponent<world::quests::QuestNPCInteraction>()->onExhaustedDestroyed.Bound();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target.Get(), house) << "the onion's leaving moves it into this greenhouse";
+    EXPECT_FALSE(house->FindChild("Onion")->activeSelf());
+    auto* gate = test_support::FindNamed(rt, "ErrandGate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->GetComponent<GateController>()->open);
+
+    ASSERT_TRUE(test_support::TravelTo(game.host(), {"demo_pond", "wilds_pond"}));
+    game.Step(2);
+    engine::GameObject* cat = test_support::FindNamed(rt, "IIICat");
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(core::hub::GameManager::Instance()->GetIIICatObject(), cat);
+    EXPECT_FALSE(cat->GetComponent<iiiCatController>()->appeared);
 }
 
 }  // namespace
