@@ -43,12 +43,12 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "a4d3adcf0dd046e6"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "8e5ebc3599b9cf4a"},
     {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
     {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
     {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
     {"village.txt",           "--seed 7 --scene Main --frames 3219",       "475969ccf0bb97a2"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "36a8a31fbb1f4873"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "22be86baf9d3be10"},
     {"pause.txt",             "--scene Main --seed 11 --frames 725",       "6e71846bb0818977"},
     {"title_new_game.txt",    "--seed 11 --frames 3724",                   "54cc4077dd39eb8c"},
     {"title_ending.txt",      "--seed 11 --frames 3157",                   "c177cc78adc3189b"},

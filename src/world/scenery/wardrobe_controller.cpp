@@ -44,12 +44,21 @@ void WardrobeController::SetRadiated(bool radiated) {
         if (radiated && !GetSavedFlag(bossIdentifier)) aura->Open(false);
         else aura->Close(true);
     }
-    SetSavedFlag(identifier, radiated);
+    // A missing key already reads false: only a change is written.
+    if (GetSavedFlag(identifier) != radiated) SetSavedFlag(identifier, radiated);
     if (!open_) SetShake(0);
 }
 
 void WardrobeController::SetShake(float amount) {
-    if (auto* shake = shakeController.Get()) shake->SetShakeAmount(amount);
+    auto* shake = shakeController.Get();
+    if (!shake) return;
+    shake->SetShakeAmount(amount);
+    // A still wardrobe draws nothing from the shared generator, so the game's
+    // random stream is the same whether or not it stands in the map.
+    const bool moving = amount > 0;
+    if (shake->shake == moving) return;
+    shake->SetShake(moving);
+    if (!moving) shake->transform().SetLocalPosition(shake->originalPosition);
 }
 
 void WardrobeController::Update() {

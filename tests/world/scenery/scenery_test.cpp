@@ -252,6 +252,7 @@ TEST_F(WardrobeTest, ShakesByDistanceThenShutsIrradiatedUpClose) {
         Find("Wardrobe")->transform().SetPosition({c.distance, 0, 0});
         Step();
         EXPECT_NEAR(Shake()->shakeAmount, c.shake, 1e-4) << c.distance;
+        EXPECT_EQ(Shake()->shake, c.shake > 0) << "a still wardrobe draws no random numbers";
         EXPECT_EQ(W()->shakeAudio.IsInstancePlaying(), c.rattle) << c.distance;
     }
     EXPECT_FALSE(Key("wardrobe_radiated"));
