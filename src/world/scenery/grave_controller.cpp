@@ -1,0 +1,39 @@
+#include "world/scenery/grave_controller.h"
+
+#include "engine/object/game_object.h"
+#include "world/scenery/save_flag.h"
+
+namespace world::scenery {
+
+SPROUT_REGISTER_COMPONENT(GraveController, engine::Component)
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+}  // namespace
+
+const std::string& GraveController::GetGoldenDugIdentifier() {
+    static const std::string kKey = "grave_golden_dug";
+    return kKey;
+}
+
+void GraveController::Awake() {
+    Show(dugDisplay, false);
+    Show(goldenShovelDisplay, false);
+}
+
+void GraveController::Start() {
+    if (!(hasGoldenShovel && GetSavedFlag(GetGoldenDugIdentifier()))) return;
+    if (engine::GameObject* mound = moundObject.Get()) engine::GameObject::Destroy(mound);
+    Dug();
+}
+
+void GraveController::Dug() {
+    Show(dugDisplay, true);
+    if (!hasGoldenShovel) return;
+    Show(goldenShovelDisplay, true);
+    SetSavedFlag(GetGoldenDugIdentifier(), true);
+}
+
+}  // namespace world::scenery
