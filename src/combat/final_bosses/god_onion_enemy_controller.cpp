@@ -254,7 +254,8 @@ void GodOnionEnemyController::Die() {
     if (engine::anim::Animator* animator = GetAnimator()) animator->SetBool("Dead", true);
     if (auto* particles = explosionParticleSystem.Get()) particles->Play();
     PlayExplosionAudio();
-    if (endingPrefab) engine::Instantiate(endingPrefab, transform().Position(), {}, gameObject()->parent());
+    // At the scene's root: the spawner that holds the onion goes with it.
+    if (endingPrefab) engine::Instantiate(endingPrefab, transform().Position(), {});
 }
 
 void GodOnionEnemyController::PlayExplosionAudio() {

@@ -8,16 +8,14 @@
 #include <string>
 
 #include "audio/fmod/fmod_audio.h"
+#include "combat/hazards/laser_controller.h"
+#include "combat/hazards/radioactive_fork_controller.h"
 #include "combat/life/enemy_base.h"
 #include "ui/dialogue/dialogue.h"
 
 namespace engine::render {
 class ParticleSystem;
 }
-namespace combat::hazards {
-class LaserController;
-class RadioactiveForkController;
-}  // namespace combat::hazards
 
 namespace combat::final_bosses {
 
