@@ -6,6 +6,7 @@
 #include "core/seams/core_maps.h"
 #include "core/seams/ui_cutscenes.h"
 #include "core/seams/ui_documents.h"
+#include "engine/base/log.h"
 #include "engine/ui/image.h"
 #include "player/progress/document_object.h"
 #include "player/progress/player_manager.h"
@@ -25,7 +26,21 @@ void PlotController::Describe(engine::TypeBuilder<PlotController>& t) {
         .Field("backgroundImage", &PlotController::backgroundImage);
 }
 
+std::vector<std::string> PlotController::CheckDocuments(const player::progress::DocumentObject* beginning,
+                                                        const player::progress::DocumentObject* ending) {
+    std::vector<std::string> problems;
+    if (beginning && beginning->EndGame)
+        problems.push_back("the beginning document '" + beginning->Index + "' ends the game");
+    if (ending && ending->CountsForEnding)
+        problems.push_back("the ending document '" + ending->Index +
+                           "' counts for the ending, but it can only be torn after the game is beaten");
+    if (beginning && beginning == ending) problems.push_back("the beginning and ending documents are the same");
+    return problems;
+}
+
 void PlotController::Start() {
+    for (const std::string& problem : CheckDocuments(beginningDocument, endingDocument))
+        engine::log::Warning("PlotController: " + problem);
     auto* pm = player::progress::PlayerManager::Instance();
     if (pm && pm->WasFinalBeat())
         if (auto* image = backgroundImage.Get()) image->SetSprite(finalBackgroundSprite);

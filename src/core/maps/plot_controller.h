@@ -3,6 +3,7 @@
 // the ending (with its cutscene after the final ending) afterwards; it
 // counts the speedrun timer meanwhile and moves on to "Main" or "Credits".
 #include <string>
+#include <vector>
 
 #include "audio/fmod/fmod_audio.h"
 #include "engine/object/component.h"
@@ -33,6 +34,12 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // What is wrong with the page's two documents (empty when nothing is):
+    // the beginning one must not end the game, the ending one must not count
+    // for the ending. Each problem is logged as a warning when the page starts.
+    static std::vector<std::string> CheckDocuments(const player::progress::DocumentObject* beginning,
+                                                   const player::progress::DocumentObject* ending);
 
     static void Describe(engine::TypeBuilder<PlotController>& t);
 

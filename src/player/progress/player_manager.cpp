@@ -81,7 +81,14 @@ void PlayerManager::Awake() {
     itemIndex_.Build(items);
 
     documents.clear();
-    for (const auto* document : engine::Assets::All<DocumentObject>(kDocumentsFolder)) documents.emplace_back(document);
+    for (const auto* document : engine::Assets::All<DocumentObject>(kDocumentsFolder)) {
+        documents.emplace_back(document);
+        // The ending document can only be torn once the game is over, so it
+        // cannot be one the final ending waits for; it is left out of that test.
+        if (document->EndGame && document->CountsForEnding)
+            engine::log::Warning("document '" + document->Index +
+                                 "' ends the game but is marked CountsForEnding; it does not count for the ending");
+    }
 
     for (Inventory& inventory : inventories) inventory.Initialize();
 }
@@ -361,7 +368,7 @@ void PlayerManager::WipeDocuments() {
 
 bool PlayerManager::GetAllDocumentsRipped() {
     for (Document& d : GetDocuments())
-        if (d.DocumentObject->CountsForEnding && !d.Destroyed) return false;
+        if (d.DocumentObject->CountsForEnding && !d.DocumentObject->EndGame && !d.Destroyed) return false;
     return true;
 }
 

@@ -123,7 +123,7 @@ public:
     void SetDocumentRipped(const DocumentObject* document);
     bool GetDocumentRipped(const DocumentObject* document);
     void WipeDocuments();
-    bool GetAllDocumentsRipped();      // every document that counts for the ending
+    bool GetAllDocumentsRipped();      // every document that counts for the ending (never one that ends the game)
     bool GetAllDocumentsRippedReal();  // every document
     int GetAmountOfDocumentsRipped();
 
