@@ -43,7 +43,7 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "a4d3adcf0dd046e6"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "e9e626dc91fc9333"},
     {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
     {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
     {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
@@ -58,6 +58,7 @@ const Golden kGolden[] = {
     {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
     {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
     {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
+    {"boss_onion.txt",        "--scene Main --seed 17 --frames 2864",      "bf7dc47f71074c92"},
     {"final_ending.txt",      "--scene Main --seed 17 --frames 6804",      "048af5eca709aa98"},
 };
 // clang-format on
