@@ -28,14 +28,7 @@ struct FocusCamera : core::seams::GameCamera {
     engine::GameObject* GetSecondaryFocus() const override { return focus; }
 };
 
-struct SaidLines : core::seams::DialoguePopups {
-    std::vector<std::string> said;
-    bool OpenDialogue(const engine::Template*, const std::string& dialogue, const std::string&,
-                      const engine::render::Sprite*, const engine::render::Sprite*, bool) override {
-        said.push_back(dialogue);
-        return true;
-    }
-};
+using bosses::test::SaidLines;
 
 // The boss cutscene stays up as a real popup until the test closes it.
 struct BlockingCutscenes : core::seams::CutscenePopups {
