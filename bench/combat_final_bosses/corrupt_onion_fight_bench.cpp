@@ -15,11 +15,13 @@
 #include "app/host/game_host.h"
 #include "combat/enemies/irs_enemy_controller.h"
 #include "combat/final_bosses/corrupt_onion_enemy_controller.h"
+#include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/base/log.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/template.h"
 #include "engine/time/random.h"
+#include "engine/time/time.h"
 #include "frame_profile_report.h"
 #include "map_travel.h"
 #include "scene_search.h"
@@ -45,6 +47,9 @@ public:
     std::vector<engine::Ref<GameObject>> squad, puddles;
 
     void Update() override {
+        // The boss card and the lines would hold the fight still: they are closed at once.
+        if (core::hub::GameManager* game = core::hub::GameManager::Instance(); game && game->GetCurrentPopup())
+            game->LosePopup();
         for (auto& m : squad)
             if (!m.Get() || m.Get()->IsDestroying()) {
                 m = Spawn(irs);
@@ -135,6 +140,8 @@ void BM_CorruptOnionFightFrame(benchmark::State& state) {
     state.counters["irs"] = f.crowd->Live(f.crowd->squad);
     state.counters["puddles"] = f.crowd->Live(f.crowd->puddles);
     state.counters["laser"] = f.crowd->onion.Get() && f.crowd->onion.Get()->currentLaserObject.Get() ? 1 : 0;
+    state.counters["timeScale"] = engine::Time::timeScale();
+    state.counters["hp"] = f.crowd->onion.Get() ? f.crowd->onion.Get()->GetCurrentHealth() : -1;
     state.SetLabel("demo_onion_arena, goal < 1 ms");
 }
 BENCHMARK(BM_CorruptOnionFightFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -225,7 +225,7 @@ TEST(OnionReplay, DISABLED_RecordOnionReplay) {
 }
 
 // The replay beats the corrupt onion with the map document still whole: the
-// game is beaten (not the final ending) and the credits roll.
+// game is beaten (not the final ending), the credits roll and settle the speedrun.
 TEST(OnionReplay, BeatsTheCorruptOnionIntoTheNormalEnding) {
     const test_support::PlayedReplay p(kReplay);
     ASSERT_TRUE(p.error.empty()) << p.error;
@@ -234,6 +234,10 @@ TEST(OnionReplay, BeatsTheCorruptOnionIntoTheNormalEnding) {
     EXPECT_FALSE(test_support::SaveFlag("completed_final"));
     EXPECT_TRUE(test_support::SaveFlag("document_doc_closing_ripped")) << "the ending document was torn on the story page";
     EXPECT_NE(p.host->runtime().FindScene("Credits"), nullptr) << "the replay no longer ends in the credits: record it again";
+    // The run was timed from the save's start; the credits settle it as a plain finish.
+    auto* game = core::hub::GameManager::Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetSpeedrunStatus(), core::hub::SpeedrunStatusType::Any);
     for (const std::string& e : p.Errors()) ADD_FAILURE() << e;
 }
 

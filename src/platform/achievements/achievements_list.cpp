@@ -78,6 +78,7 @@ const std::vector<AchievementEntry>& AchievementsList::All() {
         {"ITEM_KEY_PHONE", "", ""},
         {"ITEM_KEY_POPS", "", ""},
         {"ITEM_KEY_STOOL", "", ""},
+        {"ITEM_ONION_FORK", "", ""},  // the corrupt onion's tool, never the player's
         {"ITEM_KEY_SUB", "", ""},
         {"ITEM_KEY_TICKET", "", ""},
         {"ITEM_KEY_TOTS", "", ""},

@@ -2,6 +2,7 @@
 // the defeat that is either the ending or the nuke's fake-out, and the checks
 // on the story page's two documents.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/seams/core_maps.h"
 #include "core/seams/ui_dialogue.h"
 #include "engine/anim/animator.h"
+#include "engine/base/files.h"
 #include "expect_logged_errors.h"
 #include "player/progress/document_object.h"
 
@@ -305,6 +307,31 @@ TEST_F(CorruptOnionTest, ADocumentThatEndsTheGameNeverHoldsBackTheFinalEnding) {
         if (!d->EndGame) progress->SetDocumentRipped(d);
     EXPECT_TRUE(progress->GetAllDocumentsRipped());
     EXPECT_FALSE(progress->GetAllDocumentsRippedReal());
+}
+
+}  // namespace
+}  // namespace combat::final_bosses::test
+
+namespace combat::final_bosses::test {
+namespace {
+
+// Every document the final ending waits for must be somewhere a player can
+// get it: named by a map object, a template or the story page.
+TEST(CountingDocuments, EachOneCanBeFoundInTheWorld) {
+    std::string world;
+    for (const char* folder : {"data/maps", "data/templates", "data/scenes"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (auto text = engine::files::ReadText(entry.path().string())) world += *text;
+    engine::Assets::Clear();
+    engine::Assets::LoadAll("data/assets");
+    int counting = 0;
+    for (const DocumentObject* d : engine::Assets::All<DocumentObject>("Database/Documents")) {
+        if (!d->CountsForEnding || d->EndGame) continue;
+        ++counting;
+        EXPECT_NE(world.find("\"" + d->Index + "\""), std::string::npos) << d->Index << " is nowhere to be found";
+    }
+    EXPECT_GT(counting, 0);
+    engine::Assets::Clear();
 }
 
 }  // namespace

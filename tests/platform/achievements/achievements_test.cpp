@@ -86,7 +86,8 @@ TEST_F(ServicesTest, EveryKeyTheGameRaisesHasAnIdentifier) {
     keys.push_back("SHADOW_BEAT");
     // Known keys that report nothing by design.
     const std::set<std::string> silent = {"ITEM_ACTIVE_WATERING", "ITEM_KEY_BOOTS", "ITEM_KEY_CHERRY",
-                                          "ITEM_KEY_DAILY", "ITEM_KEY_FERTILIZER", "ITEM_KEY_STOOL"};
+                                          "ITEM_KEY_DAILY", "ITEM_KEY_FERTILIZER", "ITEM_KEY_STOOL",
+                                          "ITEM_ONION_FORK"};
     std::set<std::string> ids;
     for (const std::string& key : keys) {
         ASSERT_NE(AchievementsList::Find(key), nullptr) << key;  // no silent drop of a key we raise

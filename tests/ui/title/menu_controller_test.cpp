@@ -9,6 +9,7 @@
 #include "engine/scene/template.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "scene_search.h"
 #include "title_game.h"
@@ -56,6 +57,31 @@ TEST(MenuController, TheSaveAndTheWatchedCreditsDecideTheButtons) {
         EXPECT_EQ(Shown(game, "Credits"), c.creditsShown);
         EXPECT_FALSE(Shown(game, "Discord"));
         EXPECT_FALSE(Shown(game, "Wishlist"));
+    }
+}
+
+// After the normal ending the game may go on (the final ending is still
+// ahead), so Continue asks; after the final ending it no longer does.
+TEST(MenuController, TheContinueLabelFollowsTheEndings) {
+    struct Case {
+        const char* name;
+        TitleSave save;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"saved", {{"saved"}}, "continue"},
+        {"normal ending", {{"saved", "completed"}}, "continue?"},
+        {"final ending", {{"saved", "completed", "completed_final"}}, "continue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TitleGame game("Menu", c.save);
+        ASSERT_TRUE(game.Booted());
+        game.Step(2);
+        MenuController* menu = Menu(game);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(menu->continueText.Get(), nullptr);
+        EXPECT_EQ(menu->continueText.Get()->text(), c.label);
     }
 }
 
