@@ -59,6 +59,7 @@ const Golden kGolden[] = {
     {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
     {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
     {"boss_onion.txt",        "--scene Main --seed 17 --frames 2864",      "bf7dc47f71074c92"},
+    {"final_ending.txt",      "--scene Main --seed 17 --frames 7764",      "ccd9f97544c50c30"},
 };
 // clang-format on
 

@@ -1,11 +1,25 @@
 #pragma once
 // The combat test world for bosses: the hazard world (tweens, a counting
 // camera) with a few small templates, and object counting by name.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../hazards/hazard_fixture.h"
+#include "core/seams/ui_dialogue.h"
 
 namespace combat::bosses::test {
+
+// Stands in for the dialogue popups and records every line a boss says.
+struct SaidLines : core::seams::DialoguePopups {
+    std::vector<std::string> said;
+    bool OpenDialogue(const engine::Template*, const std::string& dialogue, const std::string&,
+                      const engine::render::Sprite*, const engine::render::Sprite*, bool) override {
+        said.push_back(dialogue);
+        return true;
+    }
+    bool Said(const std::string& line) const { return std::find(said.begin(), said.end(), line) != said.end(); }
+};
 
 class BossFixture : public hazards::test::HazardFixture {
 protected:

@@ -17,15 +17,7 @@ namespace combat::conductor::test {
 using train::run::ConductorTeleportPointController;
 namespace {
 
-// Records every line the onion says.
-struct SaidLines : core::seams::DialoguePopups {
-    std::vector<std::string> said;
-    bool OpenDialogue(const engine::Template*, const std::string& dialogue, const std::string&,
-                      const engine::render::Sprite*, const engine::render::Sprite*, bool) override {
-        said.push_back(dialogue);
-        return true;
-    }
-};
+using bosses::test::SaidLines;
 
 class ConductorTest : public bosses::test::BossFixture {
 protected:

@@ -24,15 +24,7 @@ using combat::enemies::IRSEnemyController;
 using player::progress::DocumentObject;
 namespace {
 
-struct SaidLines : core::seams::DialoguePopups {
-    std::vector<std::string> said;
-    bool OpenDialogue(const engine::Template*, const std::string& dialogue, const std::string&,
-                      const engine::render::Sprite*, const engine::render::Sprite*, bool) override {
-        said.push_back(dialogue);
-        return true;
-    }
-    bool Said(const std::string& line) const { return std::find(said.begin(), said.end(), line) != said.end(); }
-};
+using bosses::test::SaidLines;
 
 // Records the scene change the nuke asks for, with the game time it came at.
 struct RecordingLoader : core::seams::SceneLoader {
