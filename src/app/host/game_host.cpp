@@ -31,6 +31,7 @@
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
 #include "persistence/save/save_tool.h"
+#include "persistence/static_data/static_data_manager.h"
 
 namespace app {
 
@@ -227,6 +228,13 @@ bool GameHost::Boot() {
     std::string scene = options_.scene;
     if (scene.empty() && cfg.contains("firstScene") && cfg["firstScene"].is_string())
         scene = cfg["firstScene"].get<std::string>();
+    // The static data's root: --static-data-root, else game.json's "staticDataRoot"
+    // when set, else the managers' scene setting (empty in the shipped data).
+    std::optional<std::string> staticRoot = options_.staticDataRoot;
+    if (!staticRoot && cfg.contains("staticDataRoot") && cfg["staticDataRoot"].is_string() &&
+        !cfg["staticDataRoot"].get<std::string>().empty())
+        staticRoot = cfg["staticDataRoot"].get<std::string>();
+    persistence::static_data::StaticDataManager::SetRootOverride(staticRoot);
     if (cfg.contains("managersScene") && cfg["managersScene"].is_string()) {
         std::string managers = cfg["managersScene"].get<std::string>();
         if (managers != scene && !runtime_->LoadSceneNow(managers))

@@ -30,6 +30,9 @@ Options:
                         `sprout save dump`), ending in "state-hash: " and 16 hex digits
   --frame-time S        headless frame time in seconds (default 1/60)
   --list-types          print every registered type with its source file, and exit
+  --static-data-root URL
+                        fetch the remote static data from the folder URL (https, or http
+                        to this machine) instead of the game data's root (none: offline)
   --debug               debug mode: the function-key cheats and the debug popup (F2)
   --help                this text
 )";
@@ -100,6 +103,10 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
             o.signInFails = true;
         } else if (a == "--game-data") {
             if (!value(o.gameData)) return false;
+        } else if (a == "--static-data-root") {
+            if (!value(v)) return false;
+            if (!v.empty() && v.back() != '/') v += '/';  // a folder: the file name follows
+            o.staticDataRoot = v;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return false;
         } else if (a == "--replay") {

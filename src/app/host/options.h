@@ -1,6 +1,7 @@
 #pragma once
 // The command line of `sprout`.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ struct HostOptions {
     bool help = false;
     bool listTypes = false;     // print the registered types and exit
     bool debug = false;         // debug mode (the developer cheats) whatever the scene's switch says
+    std::optional<std::string> staticDataRoot;  // replaces the game data's static-data root when given
 };
 
 // Parses argv (without the program name). On error returns false and sets `error`.
