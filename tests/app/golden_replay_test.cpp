@@ -58,6 +58,7 @@ const Golden kGolden[] = {
     {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
     {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
     {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
+    {"props.txt",             "--scene Main --seed 17 --frames 800",       "0000000000000000"},
 };
 // clang-format on
 

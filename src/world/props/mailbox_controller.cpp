@@ -11,6 +11,7 @@
 
 namespace world::props {
 
+SPROUT_REGISTER_RECORD(Mail)
 SPROUT_REGISTER_COMPONENT(MailboxController, engine::Component)
 
 namespace {

@@ -37,6 +37,14 @@ struct PopupRecorder : core::seams::CutscenePopups, core::seams::DocumentPopups 
 };
 
 class PropsFixture : public player::character::test::CharacterFixture {
+public:
+    // One object of `templ` named `name` at (x, 0), its component `type` set from `settings`.
+    static json Prop(const char* templ, const char* name, float x, const char* type, const json& settings = json::object()) {
+        json c = {{"type", type}};
+        c.update(settings);
+        return {{"template", templ}, {"name", name}, {"position", {x, 0, 0}}, {"components", {c}}};
+    }
+
 protected:
     void SetUp() override {
         persistence::save::ReadWriteSaveManager::SetDataFolderOverride(dir.Path());
@@ -55,12 +63,6 @@ protected:
         core::base::Seam<core::seams::CutscenePopups>::Reset();
         core::base::Seam<core::seams::DocumentPopups>::Reset();
         CharacterFixture::TearDown();
-    }
-    // One object of `templ` named `name` at (x, 0), its component `type` set from `settings`.
-    static json Prop(const char* templ, const char* name, float x, const char* type, const json& settings = json::object()) {
-        json c = {{"type", type}};
-        c.update(settings);
-        return {{"template", templ}, {"name", name}, {"position", {x, 0, 0}}, {"components", {c}}};
     }
     template <class T>
     T* Get(const char* name) {

@@ -3,6 +3,7 @@
 #include "props_fixture.h"
 
 #include "combat/hazards/shake_controller.h"
+#include "core/seams/core_camera.h"
 #include "engine/i18n/localization.h"
 #include "engine/time/time.h"
 #include "persistence/static_data/static_data_manager.h"
@@ -25,8 +26,26 @@ namespace {
 using player::progress::DocumentObject;
 using player::progress::ItemObject;
 
+// Stands in for the camera: remembers its second focus.
+struct FocusRecorder : core::seams::GameCamera {
+    engine::GameObject* focus = nullptr;
+    void Shake(float) override {}
+    void RotShake(float) override {}
+    void SetSecondaryFocus(engine::GameObject* f) override { focus = f; }
+    engine::GameObject* GetSecondaryFocus() const override { return focus; }
+};
+
 class PropsTest : public PropsFixture {
 protected:
+    void SetUp() override {
+        PropsFixture::SetUp();
+        core::base::Seam<core::seams::GameCamera>::Connect(&camera);
+    }
+    void TearDown() override {
+        core::base::Seam<core::seams::GameCamera>::Reset();
+        PropsFixture::TearDown();
+    }
+    FocusRecorder camera;
     const ItemObject* Item(const char* name) { return Asset<ItemObject>(name); }
     // Walks up to the bubble and presses interact.
     void InteractNearby() {
@@ -263,11 +282,15 @@ TEST_F(PropsTest, SignBubbleHidesWhileTimeIsNotRunningNormally) {
     ASSERT_NE(blurb, nullptr);
     EXPECT_TRUE(blurb->display->activeSelf());
     EXPECT_FLOAT_EQ(blurb->alpha, 1);
-    for (float scale : {0.0f, 0.5f}) {
-        engine::Time::SetTimeScale(scale);
-        Step();
-        EXPECT_FALSE(blurb->display->activeSelf()) << scale;
-    }
+    game->Pause(false);
+    Step(2);
+    EXPECT_FALSE(blurb->display->activeSelf()) << "paused";
+    game->TogglePause();
+    Step(2);
+    EXPECT_TRUE(blurb->display->activeSelf());
+    engine::Time::SetTimeScale(0.5f);
+    Step();
+    EXPECT_FALSE(blurb->display->activeSelf()) << "slowed";
     engine::Time::SetTimeScale(1);
     Step();
     EXPECT_TRUE(blurb->display->activeSelf());
