@@ -43,22 +43,22 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "234c03518d8ecaa6"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "4f3330de2f6bd65c"},
     {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "a65f2a09c5ac5e42"},
     {"ui_menu.txt",           "--scene UiDemo --frames 60",                "fb43cbd06c341c4a"},
     {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "8cbc057af8a10e84"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "30dccb8a96d83fd3"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "31986d40baf5cd50"},
     {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "20c502c0c5f619c0"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "50c049fb6e0fac65"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "772747b03b61da9f"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "e1386a04ae8c9a33"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "b38009d1c198bc51"},
     {"title_ending.txt",      "--seed 11 --frames 3157",                   "0731aa4c6472e036"},
     {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "192b52f3889706bf"},
     {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "02aa38924fe32591"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "fd746ab582ed7d8f"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "0ce94152028df035"},
     {"train.txt",             "--scene Main --seed 5 --frames 7405",       "556f795e322aa701"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "0639920f6d29b68d"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "67c88559365bd6f7"},
     {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "c1887c61ba37a1c8"},
-    {"props.txt",             "--scene Main --seed 17 --frames 800",       "36cc6438c02479e5"},
+    {"props.txt",             "--scene Main --seed 17 --frames 765",       "d42638b13896a95b"},
 };
 // clang-format on
 

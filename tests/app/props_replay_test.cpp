@@ -127,7 +127,7 @@ private:
             break;
         }
         case Phase::ToBlock:
-            if (GoTo(at, {2.5f, -8.4f})) phase_ = Phase::Block;
+            if (GoTo(at, {8.5f, -9.4f})) phase_ = Phase::Block;
             break;
         case Phase::Block:
             Hold({Key::DownArrow});
@@ -138,7 +138,7 @@ private:
                 phase_ = Phase::Ladder;
                 timer_ = 0;
             } else {
-                InteractAt(at, {2.5f, -10.45f});
+                InteractAt(at, {8.5f, -11.45f});
             }
             break;
         case Phase::Ladder:
