@@ -1,18 +1,14 @@
 #include "world/props/container_controller.h"
 
-#include "core/hub/game_manager.h"
 #include "core/seams/ui_documents.h"
-#include "diagnostics/logging/debug_plus.h"
 #include "engine/runtime/state_hash.h"
 #include "player/character/interaction_controller.h"
-#include "player/character/player_controller.h"
 #include "player/progress/player_manager.h"
+#include "world/props/prop_marker.h"
 
 namespace world::props {
 
 SPROUT_REGISTER_COMPONENT(ContainerController, engine::Component)
-
-using player::character::InteractionController;
 
 bool ContainerController::DocumentUnripped() const {
     player::progress::PlayerManager* progress = player::progress::PlayerManager::Instance();
@@ -28,22 +24,7 @@ void ContainerController::Start() {
         opened_ = true;
         return;
     }
-    if (!interactionPrefab) {
-        diagnostics::logging::DebugPlus::Log("container \"" + gameObject()->Path() + "\" has no interaction template",
-                                    diagnostics::logging::LogTypeGame::Gameplay);
-        return;
-    }
-    engine::GameObject* marker = engine::Instantiate(interactionPrefab, gameObject());
-    auto* bubble = marker ? marker->GetComponent<InteractionController>() : nullptr;
-    if (!bubble) {
-        diagnostics::logging::DebugPlus::Log("container \"" + gameObject()->Path() + "\": the interaction template has no InteractionController",
-                                    diagnostics::logging::LogTypeGame::Gameplay);
-        if (marker) engine::GameObject::Destroy(marker);
-        return;
-    }
-    interactionController = bubble;
-    bubble->Setup(interactionOffset);
-    bubble->OnInteract.AddListener([this] { Open(); }, this);
+    interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Open(); }, "container");
 }
 
 void ContainerController::Open() {
@@ -52,24 +33,12 @@ void ContainerController::Open() {
     opened_ = true;
     openAudio.Play();
     if (itemObject && itemObject->CanSpawn()) {
-        if (auto* player = player::character::PlayerController::Connected()) {
-            player->PickupItem(itemObject, true);
-        } else if (auto* progress = player::progress::PlayerManager::Instance()) {
-            // No player character (a bare scene): the item still reaches the inventories.
-            progress->InventoryAddItem(itemObject);
-            itemObject->Pickup();
-        }
-    } else if (DocumentUnripped()) {
-        core::hub::GameManager* game = core::hub::GameManager::Instance();
-        if (!(game && game->GetCurrentPopup()))
-            if (auto* popups = core::base::Seam<core::seams::DocumentPopups>::Get())
-                popups->OpenDocument(documentPopupPrefab, documentObject, true);
+        GiveItem(itemObject);
+    } else if (DocumentUnripped() && NoPopupOpen()) {
+        if (auto* popups = core::base::Seam<core::seams::DocumentPopups>::Get())
+            popups->OpenDocument(documentPopupPrefab, documentObject, true);
     }
-    if (auto* bubble = interactionController.Get()) {
-        bubble->Close(true);
-        engine::GameObject::Destroy(bubble->gameObject());
-    }
-    interactionController = nullptr;
+    RemoveMarker(interactionController);
 }
 
 void ContainerController::HashState(engine::StateHasher& hasher) const { hasher.AddBool(opened_); }

@@ -1,59 +1,23 @@
 // The chest: opened through its interaction bubble, it gives its item once,
 // and a chest with nothing left to give shows no bubble after a reload.
-#include "../../player/character/character_fixture.h"
+#include "props_fixture.h"
 
-#include "core/seams/ui_cutscenes.h"
-#include "core/seams/ui_documents.h"
-#include "player/character/interaction_controller.h"
 #include "player/progress/active_item_object.h"
 #include "world/props/container_controller.h"
 
 namespace world::props::test {
 namespace {
 
-using engine::json;
 using player::character::InteractionController;
 
-// Stands in for the popup Parts: records what would be shown.
-struct PopupRecorder : core::seams::CutscenePopups, core::seams::DocumentPopups {
-    std::vector<const player::progress::ItemObject*> items;
-    std::vector<const player::progress::DocumentObject*> documents;
-    bool OpenGetItem(const engine::Template*, const player::progress::ItemObject* item) override {
-        items.push_back(item);
-        return true;
-    }
-    bool OpenGetTrinket(const engine::Template*, const player::progress::TrinketObject*) override { return true; }
-    bool OpenCutscene(const engine::Template*, const std::string&) override { return true; }
-    bool OpenBoss(const engine::Template*, combat::life::EnemyBase*, const std::string&, const std::string&,
-                  const engine::render::Sprite*) override {
-        return true;
-    }
-    bool OpenDocument(const engine::Template*, const player::progress::DocumentObject* document, bool backdrop) override {
-        EXPECT_TRUE(backdrop);
-        documents.push_back(document);
-        return true;
-    }
-};
-
-class ContainerTest : public player::character::test::CharacterFixture {
+class ContainerTest : public PropsFixture {
 protected:
-    void SetUp() override {
-        CharacterFixture::SetUp();
-        core::base::Seam<core::seams::CutscenePopups>::Connect(&popups);
-        core::base::Seam<core::seams::DocumentPopups>::Connect(&popups);
-    }
-    void TearDown() override {
-        core::base::Seam<core::seams::CutscenePopups>::Reset();
-        core::base::Seam<core::seams::DocumentPopups>::Reset();
-        CharacterFixture::TearDown();
-    }
     static json Chest(const json& settings) {
         json c = {{"type", "ContainerController"}};
         c.update(settings);
         return json::array({{{"template", "Chest"}, {"name", "Chest"}, {"position", {1, 0, 0}}, {"components", {c}}}});
     }
     ContainerController* Container() { return Find("Chest")->GetComponent<ContainerController>(); }
-    PopupRecorder popups;
 };
 
 TEST_F(ContainerTest, GivesItsItemOnceThroughTheBubbleAndRemembersIt) {
@@ -74,14 +38,15 @@ TEST_F(ContainerTest, GivesItsItemOnceThroughTheBubbleAndRemembersIt) {
     EXPECT_EQ(progress->GetInventory(player::progress::PlayerManager::kActiveInventory)->GetItems().size(), 1u);
 
     // The unique item's own flag is what the chest remembers.
-    store->Write(false);
-    UnloadMain();
-    ASSERT_NE(LoadMain(Chest({{"itemObject", "active_sword"}})), nullptr);
-    EXPECT_EQ(Container()->interactionController.Get(), nullptr);
-    EXPECT_TRUE(Container()->GetOpened());
-    Step(20);
-    Press("Z");
-    EXPECT_EQ(popups.items.size(), 1u);
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "map change");
+        Reload(Chest({{"itemObject", "active_sword"}}), restart);
+        EXPECT_EQ(Container()->interactionController.Get(), nullptr);
+        EXPECT_TRUE(Container()->GetOpened());
+        Step(20);
+        Press("Z");
+        EXPECT_EQ(popups.items.size(), 1u);
+    }
 }
 
 TEST_F(ContainerTest, ShowsAnUnreadDocumentAndNoBubbleOnceTorn) {
