@@ -15,16 +15,45 @@ bool refuse(std::string* why, const char* reason) {
     return false;
 }
 
-bool isLoopbackHost(std::string_view host) {
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    // 127.0.0.0/8 in dotted form; curl has already normalised shorthand forms.
-    if (host.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.') ++dots;
-        else if (c < '0' || c > '9') return false;
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
     }
-    return dots == 3;
+    return true;
+}
+
+// Four plain decimal parts of 0..255, the first 127. curl has already
+// rewritten other spellings ("127.1", hex parts) into this form; anything it
+// left alone is refused rather than guessed at.
+bool isLoopbackIpv4(std::string_view host) {
+    int parts = 0;
+    std::size_t i = 0;
+    int first = -1;
+    while (i <= host.size()) {
+        const std::size_t start = i;
+        int value = 0;
+        while (i < host.size() && host[i] >= '0' && host[i] <= '9') {
+            value = value * 10 + (host[i] - '0');
+            if (value > 255 || i - start >= 3) return false;
+            ++i;
+        }
+        if (i == start) return false;
+        if (i - start > 1 && host[start] == '0') return false;
+        if (parts == 0) first = value;
+        ++parts;
+        if (i == host.size()) break;
+        if (host[i] != '.') return false;
+        ++i;
+    }
+    return parts == 4 && first == 127;
+}
+
+bool isLoopbackHost(std::string_view host) {
+    return equalsIgnoringCase(host, "localhost") || host == "[::1]" || host == "::1" || isLoopbackIpv4(host);
 }
 }  // namespace
 

@@ -101,7 +101,7 @@ std::shared_ptr<WebRequest> WebClient::start(std::shared_ptr<WebRequest> request
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.settings_.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy_.c_str());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -201,6 +201,9 @@ void WebClient::finish(WebRequest& r, int curlResult) {
     } else if (r.status_ >= 400) {
         r.error_ = "HTTP status " + std::to_string(r.status_);
         if (!r.reason_.empty()) r.error_ += " " + r.reason_;
+    } else if (r.status_ >= 300 && r.status_ < 400 && !r.settings_.followRedirects) {
+        r.error_ = "redirect refused (HTTP status " + std::to_string(r.status_) + ")";
+        r.body_.clear();
     }
     release(r);
 }

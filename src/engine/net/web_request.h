@@ -14,6 +14,9 @@ class WebRequest;
 struct WebRequestSettings {
     double timeoutSeconds = 30;            // whole transfer; 0 = no limit
     std::size_t maxBodyBytes = 4u << 20;   // a larger body fails the request; 0 = no limit
+    // false: a redirect fails the request instead of being followed, for
+    // addresses the caller has vetted (a redirect could lead anywhere).
+    bool followRedirects = true;
     // Called once, on the main thread, from the WebClient::Poll in which the
     // request finished (never from inside Get). Not called after Cancel.
     std::function<void(const WebRequest&)> onDone;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/base/log.h"
+#include "engine/net/bounded_json.h"
 #include "engine/net/url.h"
 #include "engine/net/web_client.h"
 #include "engine/services/json_file.h"
@@ -31,33 +32,11 @@ std::string randomPlayerId() {
     return id;
 }
 
-// Deeper nesting than `maxDepth` is refused before parsing, so a hostile
-// answer cannot make the parser recurse far.
-bool nestingWithin(const std::string& text, int maxDepth) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 // The answer's JSON object, or a discarded value when it is not one.
 nlohmann::json parseAnswer(const std::string& body) {
-    if (!nestingWithin(body, kMaxLeaderboardAnswerDepth)) return nlohmann::json(nlohmann::json::value_t::discarded);
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (!parsed.is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
-    return parsed;
+    std::optional<nlohmann::json> parsed = engine::net::ParseBoundedJson(body, kMaxLeaderboardAnswerDepth);
+    if (!parsed || !parsed->is_object()) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return *std::move(parsed);
 }
 
 const char* viewName(LeaderboardView view) {
@@ -111,6 +90,7 @@ void HttpLeaderboards::hello() {
     engine::net::WebRequestSettings s;
     s.timeoutSeconds = settings_.timeoutSeconds;
     s.maxBodyBytes = kMaxLeaderboardAnswerBytes;
+    s.followRedirects = false;  // the server's address was checked, a redirect's target was not
     s.onDone = [this](const engine::net::WebRequest& r) {
         helloPending_ = false;
         const auto answer = r.Succeeded() ? parseAnswer(r.Body()) : nlohmann::json();
@@ -132,6 +112,7 @@ void HttpLeaderboards::post(const std::string& path, std::string body, Answer an
     engine::net::WebRequestSettings s;
     s.timeoutSeconds = settings_.timeoutSeconds;
     s.maxBodyBytes = kMaxLeaderboardAnswerBytes;
+    s.followRedirects = false;  // the server's address was checked, a redirect's target was not
     s.onDone = [this, path, answer = std::move(answer)](const engine::net::WebRequest& r) {
         const bool reached = r.Status() != 0;
         facts_.connected = reached;

@@ -193,6 +193,7 @@ engine::Routine StaticDataManager::Download() {
     engine::net::WebRequestSettings settings;
     settings.timeoutSeconds = timeoutSeconds;
     settings.maxBodyBytes = kMaxStaticDataBody;
+    settings.followRedirects = false;  // the address was checked, where a redirect leads was not
     request_ = web->Get(url, settings);
     co_await engine::WaitUntil([this] { return request_->IsDone(); });
 

@@ -68,6 +68,7 @@ public:
         engine::net::WebRequestSettings settings;
         settings.timeoutSeconds = persistence::static_data::kRemoteTimeoutSeconds;
         settings.maxBodyBytes = persistence::static_data::kMaxTimeDocumentBody;
+        settings.followRedirects = false;  // the address was checked, where a redirect leads was not
         request_ = web->Get(url, settings);
     }
     RequestState PollTimeRequest(std::string& out) override {

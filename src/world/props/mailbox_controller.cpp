@@ -6,6 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/state_hash.h"
 #include "persistence/static_data/static_data_manager.h"
+#include "platform/sdk/sdk_manager.h"
 #include "player/character/interaction_controller.h"
 #include "world/props/prop_marker.h"
 
@@ -19,9 +20,11 @@ namespace {
 // No console build exists.
 bool RunsOnSwitch() { return false; }
 
-// The distribution platform's name as the platform facade reports it; this
-// build has no such facade, so it is never "steam".
-bool PlatformIsSteam() { return false; }
+// The distribution platform's name as the platform facade reports it.
+bool PlatformIsSteam() {
+    auto* sdk = platform::sdk::SDKManager::Instance();
+    return sdk && sdk->GetPlatform() == "steam";
+}
 
 bool RemoteSwitchOn(const std::string& key) {
     const auto* remote = persistence::static_data::StaticDataManager::Instance();

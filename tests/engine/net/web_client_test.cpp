@@ -158,6 +158,15 @@ TEST_F(WebClientTest, RedirectsFollowOnlyToWebAddresses) {
     EXPECT_EQ(moved->Body(), "here");
     EXPECT_FALSE(toFileRequest->Succeeded());
     EXPECT_EQ(toFileRequest->Body(), "");
+
+    // A caller that vetted the address refuses to be sent elsewhere.
+    engine::net::WebRequestSettings vetted;
+    vetted.followRedirects = false;
+    auto stay = client.Get(server.Url("/moved"), vetted);
+    ASSERT_TRUE(pollUntilDone(client, *stay));
+    EXPECT_FALSE(stay->Succeeded());
+    EXPECT_EQ(stay->Error().rfind("redirect refused", 0), 0u) << stay->Error();
+    EXPECT_EQ(stay->Body(), "");
 }
 
 TEST_F(WebClientTest, CancelEndsTheRequestWithoutItsCallback) {
@@ -271,6 +280,10 @@ TEST(WebUrl, OutsideAddressesNeedHttpsOrLoopback) {
         {"http://127.3.4.5/x", true},
         {"http://localhost:80/", true},
         {"http://[::1]:8765/", true},
+        {"http://LocalHost/", true},
+        {"http://127.1/", true},
+        {"http://127.0.0.1@boards.example.org/", false},
+        {"http://127.256.0.1/", false},
         {"http://boards.example.org/", false},
         {"http://127.0.0.1.example.org/", false},
         {"http://10.0.0.1/", false},
