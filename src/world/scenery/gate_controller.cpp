@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/state_hash.h"
-#include "world/scenery/save_flag.h"
+#include "core/maps/save_flag.h"
 
 namespace world::scenery {
 
@@ -21,11 +21,11 @@ void GateController::Describe(engine::TypeBuilder<GateController>& t) {
 }
 
 void GateController::Start() {
-    if (GetSavedFlag(identifier)) Open(true);
+    if (core::maps::SaveFlag(identifier)) Open(true);
 }
 
 void GateController::Update() {
-    if (open || !GetSavedFlag(identifier)) return;
+    if (open || !core::maps::SaveFlag(identifier)) return;
     const core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (game && game->GetTimeStoppedByObject()) return;
     Open(false);

@@ -1,7 +1,7 @@
 #include "world/scenery/grave_controller.h"
 
 #include "engine/object/game_object.h"
-#include "world/scenery/save_flag.h"
+#include "core/maps/save_flag.h"
 
 namespace world::scenery {
 
@@ -24,7 +24,7 @@ void GraveController::Awake() {
 }
 
 void GraveController::Start() {
-    if (!(hasGoldenShovel && GetSavedFlag(GetGoldenDugIdentifier()))) return;
+    if (!(hasGoldenShovel && core::maps::SaveFlag(GetGoldenDugIdentifier()))) return;
     if (engine::GameObject* mound = moundObject.Get()) engine::GameObject::Destroy(mound);
     Dug();
 }
@@ -33,7 +33,7 @@ void GraveController::Dug() {
     Show(dugDisplay, true);
     if (!hasGoldenShovel) return;
     Show(goldenShovelDisplay, true);
-    SetSavedFlag(GetGoldenDugIdentifier(), true);
+    core::maps::SetSaveFlag(GetGoldenDugIdentifier(), true);
 }
 
 }  // namespace world::scenery

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
 #include "engine/runtime/state_hash.h"
-#include "world/scenery/save_flag.h"
+#include "core/maps/save_flag.h"
 
 namespace world::scenery {
 
@@ -25,7 +25,7 @@ void GreenhouseController::ShowOnion(bool shown) {
 void GreenhouseController::Awake() { ShowOnion(false); }
 
 void GreenhouseController::Start() {
-    if (GetSavedFlag(onionIndentifier)) ShowOnion(true);
+    if (core::maps::SaveFlag(onionIndentifier)) ShowOnion(true);
 }
 
 void GreenhouseController::HideOnion() {

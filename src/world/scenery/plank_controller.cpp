@@ -4,7 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/state_hash.h"
-#include "world/scenery/save_flag.h"
+#include "core/maps/save_flag.h"
 
 namespace world::scenery {
 
@@ -17,12 +17,12 @@ void PlankController::Describe(engine::TypeBuilder<PlankController>& t) {
         .Field("col2D", &PlankController::col2D);
 }
 
-void PlankController::Start() { Refresh(GetSavedFlag(identifier), true); }
+void PlankController::Start() { Refresh(core::maps::SaveFlag(identifier), true); }
 
 void PlankController::Update() {
     const core::hub::GameManager* game = core::hub::GameManager::Instance();
     if (game && game->GetTimeStopped()) return;
-    Refresh(GetSavedFlag(identifier), false);
+    Refresh(core::maps::SaveFlag(identifier), false);
 }
 
 void PlankController::Refresh(bool nowActive, bool instant) {

@@ -8,7 +8,7 @@
 #include "engine/object/game_object.h"
 #include "engine/runtime/state_hash.h"
 #include "player/character/player_controller.h"
-#include "world/scenery/save_flag.h"
+#include "core/maps/save_flag.h"
 
 namespace world::scenery {
 
@@ -33,19 +33,19 @@ void WardrobeController::Describe(engine::TypeBuilder<WardrobeController>& t) {
 }
 
 void WardrobeController::Start() {
-    SetRadiated(GetSavedFlag(identifier));
-    if (GetSavedFlag(bossIdentifier)) SetRadiated(true);
+    SetRadiated(core::maps::SaveFlag(identifier));
+    if (core::maps::SaveFlag(bossIdentifier)) SetRadiated(true);
 }
 
 void WardrobeController::SetRadiated(bool radiated) {
     open_ = !radiated;
     if (auto* a = animator.Get()) a->SetBool("Open", open_);
     if (auto* aura = radioactiveAuraController.Get()) {
-        if (radiated && !GetSavedFlag(bossIdentifier)) aura->Open(false);
+        if (radiated && !core::maps::SaveFlag(bossIdentifier)) aura->Open(false);
         else aura->Close(true);
     }
     // A missing key already reads false: only a change is written.
-    if (GetSavedFlag(identifier) != radiated) SetSavedFlag(identifier, radiated);
+    if (core::maps::SaveFlag(identifier) != radiated) core::maps::SetSaveFlag(identifier, radiated);
     if (!open_) SetShake(0);
 }
 
