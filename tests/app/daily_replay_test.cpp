@@ -1,6 +1,6 @@
 // A daily run's record played again by `sprout verify-run`: the session
-// starts from a save at the station holding the daily entry item; the player
-// boards (the daily run starts on the day's seed), fights through the first
+// starts at the title (which fetches the day's information) from a save at
+// the station holding the daily entry item; the player continues, boards (the daily run starts on the day's seed), fights through the first
 // car, takes a couple of kills and faints; the score is posted with the
 // record. verify-run must reach the same loop, car and kills, and refuse the
 // same record with its claimed kills raised by one, or from another build.
@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ public:
     explicit DailyBot(app::GameHost& host) : host_(host) {}
 
     bool Step() {
+        if (std::getenv("DAILY_BOT_TRACE") && frame_ % 300 == 0) Trace();
         Decide();
         host_.Step();
         ++frame_;
@@ -68,10 +70,22 @@ public:
     int frame() const { return frame_; }
 
 private:
+    void Trace() {
+        const auto* train = train::run::TrainManager::Instance();
+        auto* player = player::character::PlayerController::Connected();
+        std::printf("frame %d %s daily %d kills %d hp %d at (%.1f, %.1f)\n", frame_, test_support::CurrentMapIndex().c_str(),
+                    train && train->DoingDailyV2(), train ? train->GetKills() : -1, player ? player->CurrentHealth() : -1,
+                    player ? player->transform().Position().x : 0.f, player ? player->transform().Position().y : 0.f);
+    }
     void Decide() {
         ++timer_;
         auto* player = player::character::PlayerController::Connected();
         auto* gm = core::hub::GameManager::Instance();
+        if (!host_.runtime().FindScene("Main")) {  // the title: Continue
+            Title();
+            return;
+        }
+        LetGoOfThePad();
         if (!player || core::seams::IsSceneLoading()) {
             Hold({});
             return;
@@ -101,6 +115,30 @@ private:
         GoTo(at, exit->transform().Position().xy());
     }
 
+    // A pad's A on the title and then on its first button, Continue (down in
+    // one frame, up in the next); the pad goes once the game is on.
+    void Title() {
+        using engine::input::PadButton;
+        using engine::input::RawEvent;
+        if (!pad_) {
+            Queue(RawEvent::PadAddedEvent(0));
+            pad_ = true;
+        }
+        if (padDown_) {
+            Queue(RawEvent::PadButtonEvent(0, PadButton::A, false));
+            padDown_ = false;
+        } else if (!core::seams::IsSceneLoading() && timer_ % 40 == 39) {
+            Queue(RawEvent::PadButtonEvent(0, PadButton::A, true));
+            padDown_ = true;
+        }
+    }
+    void LetGoOfThePad() {
+        if (!pad_) return;
+        if (padDown_) Queue(engine::input::RawEvent::PadButtonEvent(0, engine::input::PadButton::A, false));
+        Queue(engine::input::RawEvent::PadRemovedEvent(0));
+        pad_ = padDown_ = false;
+    }
+
     static const engine::GameObject* NearestEnemy(const train::run::TrainManager& train, Vec2 at) {
         const auto* loader = train.currentTrainConfigLoaderController.Get();
         if (!loader) return nullptr;
@@ -119,6 +157,7 @@ private:
 
     app::GameHost& host_;
     int frame_ = 0, timer_ = 0;
+    bool pad_ = false, padDown_ = false;
 };
 
 // The day the fixture was played on, as the time service said it.
@@ -134,7 +173,7 @@ TEST(DailyReplay, DISABLED_RecordDailyReplay) {
     test_support::FakeDailyWorld world = DayOfTheFixture();
     test_support::FakeDailyWorldScope scope(world);
     test_support::TempDir dir;
-    app::GameHost host(test_support::BotHostOptions(dir.Path(), 5, "Main", kSave));
+    app::GameHost host(test_support::BotHostOptions(dir.Path(), 5, "Menu", kSave));
     ASSERT_TRUE(host.Boot());
     DailyBot bot(host);
     while (bot.Step()) {
@@ -178,7 +217,7 @@ TEST(DailyReplay, VerifyRunAcceptsTheRecordAndRefusesAForgedOne) {
     ASSERT_TRUE(app::ReadDailyRecord(text, record, error)) << error;
     EXPECT_EQ(record.board, "DAILY_2026_12_1");
     EXPECT_EQ(record.seed, 1212026);
-    EXPECT_EQ(record.runArgs, (std::vector<std::string>{"--scene", "Main", "--seed", "5"}));
+    EXPECT_EQ(record.runArgs, (std::vector<std::string>{"--scene", "Menu", "--seed", "5"}));
     EXPECT_GE(record.kills, kFightUntilKills);
     ASSERT_EQ(record.version, app::BuildVersion()) << "the fixture is another build's: record it again";
 
