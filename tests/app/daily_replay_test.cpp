@@ -5,33 +5,32 @@
 // record. verify-run must reach the same loop, car and kills, and refuse the
 // same record with its claimed kills raised by one, or from another build.
 //
-// The record (tests/fixtures/replays/daily.txt) was made by the bot below.
+// The record (tests/fixtures/daily_runs/daily.txt) was made by the bot below.
 // When the station or the cars change so that it no longer plays the same,
 // record it again with
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordDailyReplay*'
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/host/daily_record.h"
 #include "app/host/daily_run_recorder.h"
 #include "app/host/game_host.h"
-#include "app/host/verify_run.h"
 #include "bot_host.h"
 #include "current_map.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "fake_daily_world.h"
 #include "daily_bot.h"
+#include "sprout_process.h"
 #include "temp_dir.h"
 #include "train/run/train_manager.h"
 
 namespace {
 
-constexpr const char* kReplay = "tests/fixtures/replays/daily.txt";
+constexpr const char* kReplay = "tests/fixtures/daily_runs/daily.txt";
 constexpr const char* kSave = "tests/fixtures/saves/daily.save.txt";
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFightUntilKills = 2;
@@ -77,11 +76,9 @@ std::string WithClaimedKills(const std::string& text, int delta) {
     return out;
 }
 
+// `sprout verify-run FILE` as the leaderboard server runs it, in a process of its own.
 int VerifyRun(const std::string& file, std::string& out) {
-    std::ostringstream o, e;
-    const int rc = app::RunVerifyRun({"verify-run", file, "--game-data", "data"}, "", o, e);
-    out = o.str() + e.str();
-    return rc;
+    return test_support::RunSprout("verify-run " + file + " --game-data data", out);
 }
 
 TEST(DailyReplay, VerifyRunAcceptsTheRecordAndRefusesAForgedOne) {

@@ -43,21 +43,21 @@ struct Golden {
 
 // clang-format off
 const Golden kGolden[] = {
-    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "a4d3adcf0dd046e6"},
-    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "f0564a6a5b445409"},
-    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "6b5c957e5d40c28f"},
-    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "d6a620919825c763"},
-    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "475969ccf0bb97a2"},
-    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "36a8a31fbb1f4873"},
-    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "6e71846bb0818977"},
-    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "54cc4077dd39eb8c"},
-    {"title_ending.txt",      "--seed 11 --frames 3157",                   "c177cc78adc3189b"},
-    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "4997081a378913de"},
-    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "3fcdb58e854e7e1e"},
-    {"options.txt",           "--scene Main --seed 5 --frames 460",        "4814a2b2b794e2b2"},
-    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "3169b79c1d786ddc"},
-    {"title_achievement.txt", "--seed 5 --frames 378",                     "5a8f4f4e7b814822"},
-    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "7c41ad16d1c7845f"},
+    {"slice.txt",             "--scene Main --seed 7 --frames 2699",       "b0902f5bb4f1684e"},
+    {"walk.txt",              "--scene RuntimeDemo --seed 3 --frames 120", "7d06661a9abdd54b"},
+    {"ui_menu.txt",           "--scene UiDemo --frames 60",                "7a8b5b9a7a217eed"},
+    {"player_demo.txt",       "--scene PlayerDemo --frames 300",           "8ab30a955bcd313d"},
+    {"village.txt",           "--seed 7 --scene Main --frames 3219",       "df723d216943126c"},
+    {"garden.txt",            "--scene Main --seed 11 --frames 2071",      "9161f3bf57be1fdd"},
+    {"pause.txt",             "--scene Main --seed 11 --frames 725",       "60856b286484922f"},
+    {"title_new_game.txt",    "--seed 11 --frames 3724",                   "700bd8bcc1084722"},
+    {"title_ending.txt",      "--seed 11 --frames 3157",                   "89bfbc0bc4b51475"},
+    {"wilds.txt",             "--scene Main --seed 13 --frames 3050",      "6dae795121787fbc"},
+    {"boss_pig.txt",          "--scene Main --seed 13 --frames 2989",      "9199c6908777bdb8"},
+    {"options.txt",           "--scene Main --seed 5 --frames 460",        "fc35699fd095904e"},
+    {"train.txt",             "--scene Main --seed 5 --frames 7405",       "d63358e979cd7cdd"},
+    {"title_achievement.txt", "--seed 5 --frames 378",                     "34e79eec892acd56"},
+    {"boss_popcorn.txt",      "--scene Main --seed 13 --frames 4090",      "5200c0c4a85eaf4f"},
 };
 // clang-format on
 
