@@ -1,125 +1,39 @@
 // A daily run's record played again by `sprout verify-run`: the session
-// starts from a save at the station holding the daily entry item; the player
-// boards (the daily run starts on the day's seed), fights through the first
+// starts at the title (which fetches the day's information) from a save at
+// the station holding the daily entry item; the player continues, boards (the daily run starts on the day's seed), fights through the first
 // car, takes a couple of kills and faints; the score is posted with the
 // record. verify-run must reach the same loop, car and kills, and refuse the
 // same record with its claimed kills raised by one, or from another build.
 //
-// The record (tests/fixtures/replays/daily.txt) was made by the bot below.
+// The record (tests/fixtures/daily_runs/daily.txt) was made by the bot below.
 // When the station or the cars change so that it no longer plays the same,
 // record it again with
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*RecordDailyReplay*'
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/host/daily_record.h"
 #include "app/host/daily_run_recorder.h"
 #include "app/host/game_host.h"
-#include "app/host/verify_run.h"
 #include "bot_host.h"
-#include "combat/life/enemy_base.h"
-#include "core/hub/game_manager.h"
-#include "core/seams/core_maps.h"
 #include "current_map.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
-#include "engine/object/game_object.h"
 #include "fake_daily_world.h"
-#include "key_bot.h"
-#include "player/character/player_controller.h"
-#include "scene_search.h"
+#include "daily_bot.h"
+#include "sprout_process.h"
 #include "temp_dir.h"
-#include "train/run/train_config_loader_controller.h"
-#include "train/run/train_enemy_spawner_controller.h"
 #include "train/run/train_manager.h"
-#include "ui/messages/death_popup_controller.h"
 
 namespace {
 
-using engine::Vec2;
-using engine::input::Key;
-
-constexpr const char* kReplay = "tests/fixtures/replays/daily.txt";
+constexpr const char* kReplay = "tests/fixtures/daily_runs/daily.txt";
 constexpr const char* kSave = "tests/fixtures/saves/daily.save.txt";
 constexpr int kMaxFrames = 60 * 240;
 constexpr int kFightUntilKills = 2;
-
-// Boards, fights the first car's enemies with the sword until it has a few
-// kills, then walks into them until it faints.
-class DailyBot : test_support::KeyBot {
-public:
-    explicit DailyBot(app::GameHost& host) : host_(host) {}
-
-    bool Step() {
-        Decide();
-        host_.Step();
-        ++frame_;
-        return !Posted() && frame_ < kMaxFrames;
-    }
-    static bool Posted() {
-        const auto* train = train::run::TrainManager::Instance();
-        return train && train->HasPostedDailyScore();
-    }
-    int frame() const { return frame_; }
-
-private:
-    void Decide() {
-        ++timer_;
-        auto* player = player::character::PlayerController::Connected();
-        auto* gm = core::hub::GameManager::Instance();
-        if (!player || core::seams::IsSceneLoading()) {
-            Hold({});
-            return;
-        }
-        if (gm && gm->GetCurrentPopup()) {  // the radio: read it through; the death popup: wait
-            Hold({});
-            if (!dynamic_cast<ui::messages::DeathPopupController*>(gm->GetCurrentPopup()) && timer_ % 20 == 0)
-                Tap(Key::Z);
-            return;
-        }
-        const Vec2 at = player->transform().Position().xy();
-        const std::string map = test_support::CurrentMapIndex();
-        const auto* train = train::run::TrainManager::Instance();
-        if (map != "demo_station" && train) {
-            if (const engine::GameObject* enemy = NearestEnemy(*train, at)) {
-                const Vec2 to = enemy->transform().Position().xy();
-                GoTo(at, to);
-                if (train->GetKills() < kFightUntilKills && timer_ % 15 == 0) Tap(Key::X);
-                return;
-            }
-        }
-        engine::GameObject* exit = test_support::FindNamed(host_.runtime(), map == "demo_station" ? "station_train" : "exit");
-        if (!exit) {
-            Hold({});
-            return;
-        }
-        GoTo(at, exit->transform().Position().xy());
-    }
-
-    static const engine::GameObject* NearestEnemy(const train::run::TrainManager& train, Vec2 at) {
-        const auto* loader = train.currentTrainConfigLoaderController.Get();
-        if (!loader) return nullptr;
-        const engine::GameObject* best = nullptr;
-        float bestD = 1e9f;
-        for (const auto& spot : loader->trainEnemySpawners) {
-            const auto* s = spot.Get();
-            const engine::GameObject* e = s ? s->enemyObject.Get() : nullptr;
-            if (!e || !e->activeInHierarchy()) continue;
-            const Vec2 p = e->transform().Position().xy();
-            const float d = (p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y);
-            if (d < bestD) bestD = d, best = e;
-        }
-        return best;
-    }
-
-    app::GameHost& host_;
-    int frame_ = 0, timer_ = 0;
-};
 
 // The day the fixture was played on, as the time service said it.
 test_support::FakeDailyWorld DayOfTheFixture() {
@@ -134,12 +48,12 @@ TEST(DailyReplay, DISABLED_RecordDailyReplay) {
     test_support::FakeDailyWorld world = DayOfTheFixture();
     test_support::FakeDailyWorldScope scope(world);
     test_support::TempDir dir;
-    app::GameHost host(test_support::BotHostOptions(dir.Path(), 5, "Main", kSave));
+    app::GameHost host(test_support::BotHostOptions(dir.Path(), 5, "Menu", kSave));
     ASSERT_TRUE(host.Boot());
-    DailyBot bot(host);
+    test_support::DailyBot bot(host, kFightUntilKills, kMaxFrames);
     while (bot.Step()) {
     }
-    ASSERT_TRUE(DailyBot::Posted()) << "stuck at frame " << bot.frame() << " in " << test_support::CurrentMapIndex();
+    ASSERT_TRUE(test_support::DailyBot::Posted()) << "stuck at frame " << bot.frame() << " in " << test_support::CurrentMapIndex();
     const std::string text = app::DailyRunRecorder::RecordFor("DAILY_2026_12_1", world.lastScore);
     ASSERT_FALSE(text.empty());
     ASSERT_TRUE(engine::files::WriteAtomic(kReplay, std::string_view(text)));
@@ -162,11 +76,9 @@ std::string WithClaimedKills(const std::string& text, int delta) {
     return out;
 }
 
+// `sprout verify-run FILE` as the leaderboard server runs it, in a process of its own.
 int VerifyRun(const std::string& file, std::string& out) {
-    std::ostringstream o, e;
-    const int rc = app::RunVerifyRun({"verify-run", file, "--game-data", "data"}, "", o, e);
-    out = o.str() + e.str();
-    return rc;
+    return test_support::RunSprout("verify-run " + file + " --game-data data", out);
 }
 
 TEST(DailyReplay, VerifyRunAcceptsTheRecordAndRefusesAForgedOne) {
@@ -178,7 +90,7 @@ TEST(DailyReplay, VerifyRunAcceptsTheRecordAndRefusesAForgedOne) {
     ASSERT_TRUE(app::ReadDailyRecord(text, record, error)) << error;
     EXPECT_EQ(record.board, "DAILY_2026_12_1");
     EXPECT_EQ(record.seed, 1212026);
-    EXPECT_EQ(record.runArgs, (std::vector<std::string>{"--scene", "Main", "--seed", "5"}));
+    EXPECT_EQ(record.runArgs, (std::vector<std::string>{"--scene", "Menu", "--seed", "5"}));
     EXPECT_GE(record.kills, kFightUntilKills);
     ASSERT_EQ(record.version, app::BuildVersion()) << "the fixture is another build's: record it again";
 

@@ -15,6 +15,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "expect_logged_errors.h"
+#include "sprout_process.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -32,21 +33,7 @@ app::HostOptions Headless(const std::string& dataDir, const std::string& scene =
 }
 
 // The built game beside this test program (build/tests/app -> build/src/app).
-std::string SproutBinary() {
-    return (fs::read_symlink("/proc/self/exe").parent_path() / "../../src/app/sprout").lexically_normal().string();
-}
-
-// Runs the game as a second process; its exit code and what it printed.
-int RunSprout(const std::string& args, std::string& output) {
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + SproutBinary() + " " + args + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    output.clear();
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunSprout;
 
 struct Quiet {
     Quiet() { engine::log::SetStderrEnabled(false); }

@@ -35,6 +35,7 @@
 #include "player/character/player_controller.h"
 #include "run_header.h"
 #include "scene_search.h"
+#include "sprout_process.h"
 #include "temp_dir.h"
 #include "ui/documents/document_popup_controller.h"
 
@@ -202,22 +203,7 @@ private:
 };
 
 // The sprout next to this test program's build.
-std::string SproutBinary() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../../src/app/sprout")
-        .lexically_normal()
-        .string();
-}
-
-int RunSprout(const std::string& args, std::string& output) {
-    const std::string command = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy " + SproutBinary() + " " + args + " 2>&1";
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    output.clear();
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
-    const int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using test_support::RunSprout;
 
 // Records the replay (see the top of the file). Disabled: it rewrites a
 // committed fixture.

@@ -1,5 +1,7 @@
 #include "app/host/daily_run_recorder.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <utility>
 
@@ -83,9 +85,13 @@ DailyRunRecorder::DailyRunRecorder(engine::input::InputSystem& input, std::strin
         for (const auto& entry : fs::directory_iterator(cloudDir, ec))
             if (entry.is_regular_file(ec)) CaptureFile(entry.path().string(), "cloud/" + entry.path().filename().string());
 
-    const std::string folder = dataDir_ + "/daily";
-    engine::files::MakeDirs(folder);
-    sessionPath_ = folder + "/session.txt";
+    // The session's input goes to a journal of its own in the temporary
+    // folder (a test may take the data folder away under a running game);
+    // only a daily run's finished record goes to the data folder.
+    static int sessions = 0;
+    sessionPath_ = (fs::temp_directory_path(ec) / ("sprout-session-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(++sessions) + ".txt"))
+                       .string();
     recording_ = !input_.IsRecording() && input_.StartRecording(sessionPath_);
     if (!recording_) return;
 
@@ -102,6 +108,9 @@ DailyRunRecorder::DailyRunRecorder(engine::input::InputSystem& input, std::strin
 }
 
 DailyRunRecorder::~DailyRunRecorder() {
+    if (recording_) input_.StopRecording();  // a session without a daily score leaves nothing
+    std::error_code ec;
+    if (!sessionPath_.empty()) fs::remove(sessionPath_, ec);
     if (!services_) return;
     if (&train::run::TrainManager::Services() == services_.get())
         train::run::TrainManager::SetDailyServices(previousServices_ == &train::run::GameDailyServices() ? nullptr
@@ -140,6 +149,8 @@ void DailyRunRecorder::OnDailyScore(const std::string& board, int loop, int car,
         return;
     }
     auto events = engine::files::ReadText(sessionPath_);
+    std::error_code ec;
+    fs::remove(sessionPath_, ec);
     if (!events) {
         engine::log::Warning("daily run: cannot read \"" + sessionPath_ + "\"; the score goes without its record");
         return;
@@ -157,6 +168,7 @@ void DailyRunRecorder::OnDailyScore(const std::string& board, int loop, int car,
     last.text = WriteDailyRecord(record);
     last.board = board;
     last.kills = kills;
+    engine::files::MakeDirs(dataDir_ + "/daily");
     last.path = dataDir_ + "/daily/" + FileNameFor(board) + ".txt";
     std::string error;
     if (!engine::files::WriteAtomic(last.path, std::string_view(last.text), &error)) {

@@ -242,6 +242,8 @@ int RunVerifyRun(const std::vector<std::string>& args, const std::string& argv0,
         err << "usage: sprout verify-run FILE [--game-data DIR]\n";
         return 2;
     }
+    // The result line is the output; the game's own log goes to its (temporary) file only.
+    engine::log::SetStderrEnabled(false);
     const VerifyRunResult r = VerifyDailyRun(file, FindGameData(gameData, argv0));
     using Outcome = VerifyRunResult::Outcome;
     if (r.outcome == Outcome::Unreadable || r.outcome == Outcome::OtherBuild) {
