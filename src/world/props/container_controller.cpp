@@ -3,8 +3,9 @@
 #include "core/seams/ui_documents.h"
 #include "engine/runtime/state_hash.h"
 #include "player/character/interaction_controller.h"
+#include "player/character/interaction_marker.h"
 #include "player/progress/player_manager.h"
-#include "world/props/prop_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -24,7 +25,7 @@ void ContainerController::Start() {
         opened_ = true;
         return;
     }
-    interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Open(); }, "container");
+    interactionController = player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Open(); }, "container");
 }
 
 void ContainerController::Open() {
@@ -38,7 +39,7 @@ void ContainerController::Open() {
         if (auto* popups = core::base::Seam<core::seams::DocumentPopups>::Get())
             popups->OpenDocument(documentPopupPrefab, documentObject, true);
     }
-    RemoveMarker(interactionController);
+    player::character::RemoveInteractionMarker(interactionController);
 }
 
 void ContainerController::HashState(engine::StateHasher& hasher) const { hasher.AddBool(opened_); }

@@ -4,8 +4,9 @@
 #include "core/seams/ui_documents.h"
 #include "engine/object/game_object.h"
 #include "player/character/interaction_controller.h"
+#include "player/character/interaction_marker.h"
 #include "player/progress/player_manager.h"
-#include "world/props/prop_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -15,7 +16,7 @@ void DocumentOverworldController::Start() {
     if (!spriteRenderer.Get()) spriteRenderer = gameObject()->GetComponentInChildren<engine::render::SpriteRenderer>();
     if (!Setup(documentObject)) return;
     interactionController =
-        CreateMarker(this, interactionPrefab, interactionOffset, [this] { Pickup(); }, "document on the ground");
+        player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Pickup(); }, "document on the ground");
 }
 
 bool DocumentOverworldController::Setup(const player::progress::DocumentObject* document) {
@@ -36,7 +37,7 @@ void DocumentOverworldController::Pickup() {
     auto* popups = core::base::Seam<core::seams::DocumentPopups>::Get();
     if (!popups || !popups->OpenDocument(documentPopupPrefab, documentObject, true)) return;
     removed_ = true;
-    RemoveMarker(interactionController);
+    player::character::RemoveInteractionMarker(interactionController);
     engine::GameObject::Destroy(gameObject());
 }
 

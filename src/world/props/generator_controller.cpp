@@ -6,7 +6,8 @@
 #include "engine/runtime/state_hash.h"
 #include "engine/time/time.h"
 #include "player/character/interaction_controller.h"
-#include "world/props/prop_marker.h"
+#include "player/character/interaction_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -20,13 +21,13 @@ void GeneratorController::Start() {
         return;
     }
     if (auto* shake = shakeController.Get()) shake->SetShake(false);
-    interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Use(); }, "generator");
+    interactionController = player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Use(); }, "generator");
 }
 
 void GeneratorController::Use() {
     if (running) return;
-    SetSaveFlag(identifier);
-    RemoveMarker(interactionController);
+    core::maps::SetSaveFlag(identifier, true);
+    player::character::RemoveInteractionMarker(interactionController);
     if (auto* shake = shakeController.Get()) shake->SetShake(true);
     startAudio.PlayInstance();
     running = true;

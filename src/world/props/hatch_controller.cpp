@@ -6,8 +6,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody2d.h"
 #include "player/character/interaction_controller.h"
+#include "player/character/interaction_marker.h"
 #include "player/character/tool_controller.h"
-#include "world/props/prop_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -24,7 +25,7 @@ void HatchController::Refresh() {
     const bool opened = GetOpened();
     if (auto* sr = spriteRenderer.Get()) sr->sprite = opened ? openedSprite : closedSprite;
     if (opened && !interactionController.Get())
-        interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Use(); }, "hatch");
+        interactionController = player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Use(); }, "hatch");
 }
 
 void HatchController::OnTriggerEnter2D(engine::physics::Collider& other) {
@@ -35,7 +36,7 @@ void HatchController::OnTriggerEnter2D(engine::physics::Collider& other) {
         if (auto* body = other.attachedRigidbody())
             tool = body->gameObject()->GetComponent<player::character::ToolController>();
     if (!tool || !tool->GetPries()) return;
-    SetSaveFlag(identifier);
+    core::maps::SetSaveFlag(identifier, true);
     hatchAudio.Play();
     Refresh();
 }

@@ -6,7 +6,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody2d.h"
 #include "player/progress/player_manager.h"
-#include "world/props/prop_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -20,7 +20,7 @@ void KeyBlockController::Start() {
 void KeyBlockController::Open(bool instant) {
     if (opened_) return;
     opened_ = true;
-    SetSaveFlag(openedKey_);
+    core::maps::SetSaveFlag(openedKey_, true);
     if (!instant) {
         openAudio.Play();
         if (poofPrefab) engine::Instantiate(poofPrefab, transform().Position(), {}, gameObject()->parent());

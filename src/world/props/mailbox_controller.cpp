@@ -8,7 +8,8 @@
 #include "persistence/static_data/static_data_manager.h"
 #include "platform/sdk/sdk_manager.h"
 #include "player/character/interaction_controller.h"
-#include "world/props/prop_marker.h"
+#include "player/character/interaction_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -77,12 +78,12 @@ void MailboxController::RefreshMailbox() {
     if (!mail[currentIndexMail].Deliverable()) {
         currentIndexMail = (currentIndexMail + 1) % static_cast<int>(mail.size());
         if (open_) SetOpen(false);
-        RemoveMarker(interactionController);
+        player::character::RemoveInteractionMarker(interactionController);
         return;
     }
     if (!interactionController.Get()) {
         SetOpen(true);
-        interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Use(); }, "mailbox");
+        interactionController = player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Use(); }, "mailbox");
     }
 }
 

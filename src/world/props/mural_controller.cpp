@@ -1,7 +1,8 @@
 #include "world/props/mural_controller.h"
 
 #include "player/character/interaction_controller.h"
-#include "world/props/prop_marker.h"
+#include "player/character/interaction_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -9,12 +10,12 @@ SPROUT_REGISTER_COMPONENT(MuralController, engine::Component)
 
 void MuralController::Start() {
     if (!itemObject || !itemObject->CanSpawn()) return;
-    interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Interact(); }, "mural");
+    interactionController = player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Interact(); }, "mural");
 }
 
 void MuralController::Interact() {
     if (itemObject && itemObject->CanSpawn()) GiveItem(itemObject);
-    RemoveMarker(interactionController);
+    player::character::RemoveInteractionMarker(interactionController);
 }
 
 }  // namespace world::props

@@ -3,8 +3,9 @@
 #include "core/maps/save_flag.h"
 #include "engine/object/game_object.h"
 #include "player/character/interaction_controller.h"
+#include "player/character/interaction_marker.h"
 #include "player/progress/player_manager.h"
-#include "world/props/prop_marker.h"
+#include "world/props/prop_support.h"
 
 namespace world::props {
 
@@ -19,16 +20,16 @@ bool StoolController::Carried() const {
 
 void StoolController::Start() {
     if (!GetPlaced() && Carried())
-        interactionController = CreateMarker(this, interactionPrefab, interactionOffset, [this] { Place(); }, "stool place");
+        interactionController = player::character::CreateInteractionMarker(this, interactionPrefab, interactionOffset, [this] { Place(); }, "stool place");
     UpdateStool();
 }
 
 void StoolController::Place() {
     if (!identifier.empty() && !GetPlaced() && Carried()) {
         player::progress::PlayerManager::Instance()->InventoryRemoveItem(itemObject);
-        SetSaveFlag(identifier);
+        core::maps::SetSaveFlag(identifier, true);
         stoolAudio.Play();
-        RemoveMarker(interactionController);
+        player::character::RemoveInteractionMarker(interactionController);
     }
     UpdateStool();
 }
