@@ -162,7 +162,7 @@ class ServerTest(unittest.TestCase):
 
 class RealVerifierTest(unittest.TestCase):
     """The game itself as the verifier, on the committed daily run's record."""
-    FIXTURE = os.path.join(ROOT, "tests", "fixtures", "replays", "daily.txt")
+    FIXTURE = os.path.join(ROOT, "tests", "fixtures", "daily_runs", "daily.txt")
 
     def test_the_game_names_its_build_as_the_server_reads_it(self):
         sprout = os.environ.get("SPROUT_BINARY", "")
@@ -175,7 +175,7 @@ class RealVerifierTest(unittest.TestCase):
     def test_a_real_daily_run_is_ranked_and_its_kills_raised_by_one_refused(self):
         sprout = os.environ.get("SPROUT_BINARY", "")
         if not (os.access(sprout, os.X_OK) and os.path.exists(self.FIXTURE)):
-            self.skipTest("needs SPROUT_BINARY and tests/fixtures/replays/daily.txt")
+            self.skipTest("needs SPROUT_BINARY and tests/fixtures/daily_runs/daily.txt")
         with open(self.FIXTURE, encoding="utf-8") as f:
             record = f.read()
         board = server.RECORD_BOARD.search(record).group(1)

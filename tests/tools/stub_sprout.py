@@ -14,7 +14,7 @@ import time
 if sys.argv[1:] == ["--version"]:
     print("sprout 9.9.9-test testarch")
     sys.exit(0)
-if len(sys.argv) != 3 or sys.argv[1] != "verify-run":
+if len(sys.argv) not in (3, 5) or sys.argv[1] != "verify-run":
     sys.exit(2)
 with open(sys.argv[2], encoding="utf-8") as f:
     text = f.read()

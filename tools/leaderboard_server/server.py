@@ -169,10 +169,12 @@ class Boards:
 class LeaderboardServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, address, boards, sprout, version, max_body, verify_timeout, max_verifiers, quiet=False):
+    def __init__(self, address, boards, sprout, version, max_body, verify_timeout, max_verifiers, quiet=False,
+                 game_data=None):
         super().__init__(address, Handler)
         self.boards = boards
         self.sprout = sprout
+        self.game_data = game_data
         self.version = version
         self.max_body = max_body
         self.verify_timeout = verify_timeout
@@ -189,7 +191,10 @@ class LeaderboardServer(http.server.ThreadingHTTPServer):
                 out.write(record)
             env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=folder, TMPDIR=folder)
             try:
-                done = subprocess.run([self.sprout, "verify-run", path], stdin=subprocess.DEVNULL,
+                command = [self.sprout, "verify-run", path]
+                if self.game_data:
+                    command += ["--game-data", self.game_data]
+                done = subprocess.run(command, stdin=subprocess.DEVNULL,
                                       capture_output=True, timeout=self.verify_timeout, check=False,
                                       cwd=folder, env=env)
             except subprocess.TimeoutExpired:
@@ -338,14 +343,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def make_server(db, sprout, host="127.0.0.1", port=8765, max_body=8 << 20, verify_timeout=120.0,
-                max_verifiers=2, quiet=False):
-    sprout = os.path.abspath(sprout)  # the verifier runs in its own temporary folder
+                max_verifiers=2, quiet=False, game_data="data"):
+    # the verifier runs in its own temporary folder, so both paths are made absolute
+    sprout = os.path.abspath(sprout)
+    game_data = os.path.abspath(game_data) if game_data else None
     version = ask_version(sprout)
     if version is None:
         sys.stderr.write("leaderboard server: %s --version gave no version; every run will be "
                          "unverifiable\n" % sprout)
     return LeaderboardServer((host, port), Boards(db), sprout, version, max_body, verify_timeout,
-                             max_verifiers, quiet)
+                             max_verifiers, quiet, game_data)
 
 
 def main(argv=None):
@@ -357,10 +364,12 @@ def main(argv=None):
     parser.add_argument("--max-body", type=int, default=8 << 20, help="largest request body in bytes")
     parser.add_argument("--verify-timeout", type=float, default=120.0, help="seconds one verification may take")
     parser.add_argument("--max-verifiers", type=int, default=2, help="verifications running at once")
+    parser.add_argument("--game-data", default="data",
+                        help="the game's data folder the verifier plays with (default ./data)")
     parser.add_argument("--quiet", action="store_true", help="no request log")
     args = parser.parse_args(argv)
     server = make_server(args.db, args.sprout, args.host, args.port, args.max_body, args.verify_timeout,
-                         max(1, args.max_verifiers), args.quiet)
+                         max(1, args.max_verifiers), args.quiet, args.game_data)
     host, port = server.server_address[:2]
     print("listening on http://%s:%d" % (host, port), flush=True)
     try:

@@ -142,15 +142,18 @@ std::string NormalFolder(const std::string& folder) {
     fs::path full = fs::weakly_canonical(fs::absolute(folder, ec), ec);
     if (ec) return fs::path(folder).lexically_normal().string();
     fs::path relative = full.lexically_relative(fs::current_path(ec));
-    std::string out = (!ec && !relative.empty() ? relative : full).string();
+    // A folder outside the working folder keeps its absolute spelling: a
+    // relative one would start with "..", which map files may not climb.
+    const bool inside = !ec && !relative.empty() && *relative.begin() != "..";
+    std::string out = (inside ? relative : full).string();
     while (out.size() > 1 && out.back() == '/') out.pop_back();
     return out.empty() ? "." : out;
 }
 
 bool GameHost::Boot() {
-    // One spelling of the game's folder (relative to the working folder), so
-    // that paths kept in loaded content, and with them the state hash, do not
-    // depend on how --game-data was written.
+    // One spelling of the game's folder (relative to the working folder when
+    // it lies inside it), so that paths kept in loaded content, and with them
+    // the state hash, do not depend on how --game-data was written.
     gameData_ = NormalFolder(options_.gameData.empty() ? FindGameData("", "") : options_.gameData);
     dataDir_ = FindPlayerDataDir(options_.dataDir);
     engine::files::MakeDirs(dataDir_);
