@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <stdlib.h>
+
 #include "engine/anim/animator_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/files.h"
@@ -29,6 +31,8 @@
 #include "engine/time/clock.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "core/hub/game_manager.h"
+#include "core/hub/map_object.h"
 #include "diagnostics/debug_menu/debug_mode_switch.h"
 #include "persistence/save/read_write_save_manager.h"
 #include "persistence/save/save_text.h"
@@ -134,6 +138,11 @@ GameHost::~GameHost() {
     systems_.reset();
     engine::Clock::SetSource(nullptr);
     if (!options_.headless) SDL_Quit();
+    if (!throwawayDir_.empty()) {
+        folderLock_.Release();
+        std::error_code ec;
+        fs::remove_all(throwawayDir_, ec);
+    }
 }
 
 std::string NormalFolder(const std::string& folder) {
@@ -155,6 +164,18 @@ bool GameHost::Boot() {
     // it lies inside it), so that paths kept in loaded content, and with them
     // the state hash, do not depend on how --game-data was written.
     gameData_ = NormalFolder(options_.gameData.empty() ? FindGameData("", "") : options_.gameData);
+    if (!options_.startMap.empty() && options_.dataDir.empty()) {
+        // A look at a map is not play: the player's own save stays as it was.
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "sprout-map-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) {
+            throwawayDir_ = made;
+            options_.dataDir = throwawayDir_ + "/data";
+        } else {
+            engine::log::Error("--map: cannot make a throwaway data folder; give one with --data-dir");
+            return false;
+        }
+    }
     dataDir_ = FindPlayerDataDir(options_.dataDir);
     engine::files::MakeDirs(dataDir_);
     // One game per data folder: a second copy would tear the save and the
@@ -230,6 +251,8 @@ bool GameHost::Boot() {
     if (options_.recordDailyRuns && options_.recordFile.empty()) {
         std::vector<std::string> runArgs;
         if (!options_.scene.empty()) runArgs.insert(runArgs.end(), {"--scene", options_.scene});
+        if (!options_.startMap.empty())
+            runArgs.insert(runArgs.end(), {"--map", options_.startMap + ":" + options_.startSpawner});
         runArgs.insert(runArgs.end(), {"--seed", std::to_string(options_.seed)});
         if (options_.signInFails) runArgs.push_back("--sign-in-fails");
         if (options_.debug) runArgs.push_back("--debug");
@@ -286,6 +309,15 @@ bool GameHost::Boot() {
         if (managers != scene && !runtime_->LoadSceneNow(managers))
             engine::log::Error("the managers' scene \"" + managers + "\" did not load");
     }
+    if (const core::hub::MapObject* map = options_.startMap.empty() ? nullptr : StartMap()) {
+        // The managers start (the game manager picks the usual start) in a
+        // frame of their own, as they do behind the splash; then the map is set.
+        runtime_->Frame(0);
+        if (auto* gm = core::hub::GameManager::Instance()) {
+            gm->SetCurrentMapObject(map);
+            gm->SetCurrentSpawnerIndex(options_.startSpawner.empty() ? map->DefaultSpawnerIndex : options_.startSpawner);
+        }
+    }
     engine::Scene* first = scene.empty() ? nullptr : runtime_->LoadSceneNow(scene);
     if (!first) {
         engine::log::Error("cannot start: scene \"" + scene + "\" did not load");
@@ -341,6 +373,53 @@ int GameHost::FinishRecording() {
     if (systems_->input.StopRecording()) return 0;
     engine::log::Error("the input record \"" + options_.recordFile + "\" could not be written");
     return 1;
+}
+
+namespace {
+
+// Every spawner index a map's content offers: the "spawnerIndex" of its
+// spawners, two-way passages, doorways, hatches and ladders; a teleporter's
+// names a spawner in another map.
+void CollectSpawners(const engine::GameObject& object, std::vector<std::string>& out) {
+    for (const auto& c : object.components()) {
+        const engine::TypeInfo& type = c->Type();
+        if (type.name.find("Teleporter") != std::string::npos) continue;
+        const engine::FieldInfo* field = type.FindField("spawnerIndex");
+        if (!field || !field->save || !type.castComponent) continue;
+        engine::json value = field->save(type.castComponent(c.get()));
+        if (value.is_string() && !value.get<std::string>().empty()) out.push_back(value.get<std::string>());
+    }
+    for (const engine::GameObject* child : object.children()) CollectSpawners(*child, out);
+}
+
+}  // namespace
+
+const core::hub::MapObject* GameHost::StartMap() {
+    const std::string& name = options_.startMap;
+    const auto* map = engine::Assets::Get<core::hub::MapObject>(name);
+    if (!map || map->MapPrefab.empty()) {
+        engine::log::Error("--map: no map \"" + name + "\" in " + gameData_ +
+                           "/assets/Database/Maps (or it names no map content); starting as usual");
+        return nullptr;
+    }
+    if (!core::hub::GameManager::Instance()) {
+        engine::log::Error("--map: no game manager to start \"" + name + "\"; starting as usual");
+        return nullptr;
+    }
+    const std::string& spawner = options_.startSpawner.empty() ? map->DefaultSpawnerIndex : options_.startSpawner;
+    std::vector<std::string> spawners;
+    const engine::Template* content = engine::maps::Maps::Get(map->MapPrefab);
+    if (const engine::GameObject* prototype = content ? content->Prototype() : nullptr)
+        CollectSpawners(*prototype, spawners);
+    if (std::find(spawners.begin(), spawners.end(), spawner) == spawners.end()) {
+        std::string known;
+        for (const std::string& s : spawners) known += (known.empty() ? "" : ", ") + s;
+        engine::log::Error("--map: the map \"" + name + "\" has no spawner \"" + spawner + "\" (it has: " +
+                           (known.empty() ? "none" : known) + "); starting as usual");
+        return nullptr;
+    }
+    engine::log::Info("--map: starting in \"" + name + "\" at the spawner \"" + spawner + "\"");
+    return map;
 }
 
 bool GameHost::StartSaveFromText() {

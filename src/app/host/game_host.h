@@ -14,6 +14,10 @@ namespace engine::input {
 class InputSystem;
 }
 
+namespace core::hub {
+class MapObject;
+}
+
 namespace app {
 
 class DailyRunRecorder;
@@ -68,6 +72,9 @@ private:
     void Advance(double dt);
     // Builds the save file from the replay's save text when the data folder has none.
     bool StartSaveFromText();
+    // --map: the map asset to start in; null (logged) when the name or the
+    // spawner is unknown.
+    const core::hub::MapObject* StartMap();
     engine::files::FolderLock folderLock_;  // held for the life of the host
     HostOptions options_;
     std::string gameData_, dataDir_;
@@ -76,6 +83,7 @@ private:
     std::unique_ptr<ReplayCheck> check_;  // null when neither recording nor checking
     std::unique_ptr<DailyRunRecorder> daily_;  // the session's record for a daily run
     std::function<void()> beforeScenes_;
+    std::string throwawayDir_;  // --map without --data-dir: removed with the host
 };
 
 // The game's data folder: --game-data, else ./data, else beside the executable.

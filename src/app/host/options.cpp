@@ -15,6 +15,11 @@ Options:
   --frames N            stop after N frames (headless default: 600)
   --seed N              seed of the shared random generator (default 1)
   --scene NAME          start in scene NAME instead of the first one
+  --map NAME[:SPAWNER]  start "Main" in the map NAME (a file name of
+                        data/assets/Database/Maps) at SPAWNER, else at the map's
+                        default spawner; an unknown name is logged and the game
+                        starts as usual. Without --data-dir it plays in a throwaway
+                        data folder (removed at exit), so no save of yours changes
   --data-dir DIR        the player's data folder (save file, preferences)
   --game-data DIR       the game's data folder (default ./data)
   --cloud-dir DIR       the folder that stands in for the cloud saved games (default: the
@@ -94,6 +99,15 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
             }
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--map") {
+            if (!value(v)) return false;
+            const size_t colon = v.find(':');
+            o.startMap = v.substr(0, colon);
+            o.startSpawner = colon == std::string::npos ? std::string() : v.substr(colon + 1);
+            if (o.startMap.empty()) {
+                error = "--map needs NAME[:SPAWNER]";
+                return false;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
             if (o.dataDir.empty()) {
@@ -133,6 +147,13 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& o, std::str
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
         } else {
             error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (!o.startMap.empty()) {
+        if (o.scene.empty()) o.scene = "Main";
+        if (o.scene != "Main") {
+            error = "--map starts the scene Main, not \"" + o.scene + "\"";
             return false;
         }
     }

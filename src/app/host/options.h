@@ -13,6 +13,9 @@ struct HostOptions {
     int frames = -1;            // -1: until quit (windowed) / 600 (headless)
     std::uint32_t seed = 1;
     std::string scene;          // start scene; "" = the first scene of data/game.json
+    // --map NAME[:SPAWNER]: "Main" in that map asset at that spawner ("" = the
+    // map's default one); without --data-dir the run gets a throwaway data folder.
+    std::string startMap, startSpawner;
     std::string dataDir;        // the player's data folder; "" = the platform's
     std::string gameData;       // the game's data folder; "" = ./data or beside the executable
     std::string cloudDir;       // the cloud saved games' folder; "" = beside the data folder
