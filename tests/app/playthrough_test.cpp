@@ -12,6 +12,7 @@
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='Playthrough.DISABLED_Record'
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
@@ -20,11 +21,17 @@
 
 #include "app/host/game_host.h"
 #include "app/host/replay_header.h"
+#include "bot_host.h"
+#include "core/hub/game_manager.h"
+#include "core/seams/core_maps.h"
+#include "current_map.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/i18n/localization.h"
-#include "persistence/save/read_write_save_manager.h"
+#include "engine/input/keys.h"
+#include "garden_route.h"
 #include "played_replay.h"
+#include "player/character/player_controller.h"
 #include "run_header.h"
 #include "temp_dir.h"
 
@@ -35,8 +42,8 @@ constexpr const char* kRoutes = "tests/fixtures/replays/";
 
 struct Segment {
     const char* name;                 // NN_name: the replay NN_name.txt ends in the store NN_name.save.txt
-    const char* route;                // the golden replay whose inputs it plays
-    const char* options;              // its "# run:" options
+    const char* route;                // the golden replay whose inputs it plays; null: ChestBot's plan
+    const char* options;              // its "# run:" options (a bot's run adds "--frames N")
     const char* hash;                 // the final "state-hash"
     std::vector<const char*> facts;   // bools the store holds as true at its end
 };
@@ -49,6 +56,12 @@ const Segment kChain[] = {
      {"item_active_sword_picked_up", "pickup_demo_meadow_key_taken", "door_grove_barn"}},
     {"03_village", "village.txt", "--seed 7 --scene Main --frames 3219", "dc999043fe476221",
      {"item_active_shovel_picked_up", "quest_village_errand_completed"}},
+    {"04_watering_can", nullptr, "--scene Main --seed 7", "ea2e96ec79844ee4",
+     {"item_active_watering_picked_up"}},
+    {"05_boots_and_gloves", nullptr, "--scene Main --seed 11", "03cbb3d04d26fd5f",
+     {"item_key_boots_picked_up", "item_key_gloves_picked_up"}},
+    {"06_garden", "garden.txt", "--scene Main --seed 11 --frames 2071", "3e915ed99f19886e",
+     {"hole_demo_garden_12.5_-7.5_filled", "plant_garden_melon_grown", "door_garden_orchard"}},
 };
 // clang-format on
 
@@ -80,6 +93,111 @@ bool StoreFlag(const std::string& store, const char* key) {
 void FirstLanguage() {
     engine::i18n::Localization& loc = engine::i18n::Localization::Main();
     if (!loc.Languages().empty()) loc.SetLanguage(loc.Languages().front());
+}
+
+// A stop on ChestBot's way: a point beside a named object, reached across
+// then along; with `flag`, the chest there is opened (Z) until it is set.
+struct Stop {
+    const char* name;
+    engine::Vec2 offset;
+    const char* flag = nullptr;
+};
+struct Plan {
+    const char* about;  // the replay's comment line
+    const char* map;  // where the stops are: the barn (through the grove's key door) or the garden
+    std::vector<Stop> stops;
+};
+
+// From the meadow's start into the plan's map (the way the garden bots walk,
+// or the grove's east key door for the barn), then from stop to stop.
+class ChestBot : test_support::GardenRouteBot {
+public:
+    ChestBot(app::GameHost& host, const Plan& plan) : host_(host), plan_(plan) {}
+
+    bool Step() {
+        Decide();
+        host_.Step();
+        ++frame_;
+        return !Finished() && frame_ < kMaxFrames;
+    }
+    bool Finished() const { return next_ >= plan_.stops.size() && waited_ > 60; }
+    int frame() const { return frame_; }
+
+private:
+    static constexpr int kMaxFrames = 60 * 120;
+
+    void Decide() {
+        using engine::input::Key;
+        auto* player = player::character::PlayerController::Connected();
+        if (!player || core::seams::IsSceneLoading()) {
+            Hold({});
+            return;
+        }
+        // A new item's card holds the game until a button is pressed after its jingle.
+        if (core::hub::GameManager::Instance()->GetCurrentPopup()) {
+            Hold({});
+            if (frame_ % 10 == 0) Tap(Key::Z);
+            return;
+        }
+        engine::Runtime& rt = host_.runtime();
+        const engine::Vec2 at = player->transform().Position().xy();
+        const std::string map = test_support::CurrentMapIndex();
+        if (map != plan_.map) {
+            if (map == "demo_grove" && std::string(plan_.map) == "demo_barn") {
+                const engine::Vec2 door = Where(rt, "grove_barn");
+                if (std::abs(at.y - door.y) > 0.2f) GoTo(at, {at.x, door.y});
+                else GoTo(at, {door.x + 1, door.y});
+            } else if (!WalkToGarden(rt, map, at)) {
+                Hold({});
+            }
+            return;
+        }
+        if (next_ >= plan_.stops.size()) {
+            Hold({});
+            ++waited_;
+            return;
+        }
+        const Stop& stop = plan_.stops[next_];
+        const engine::Vec2 to = Where(rt, stop.name) + stop.offset;
+        if (!there_) {
+            if (std::abs(at.x - to.x) > 0.15f) GoTo(at, {to.x, at.y});
+            else there_ = GoTo(at, to);
+            timer_ = 0;
+            return;
+        }
+        Hold({});
+        if (!stop.flag || test_support::SaveFlag(stop.flag)) {
+            ++next_;
+            there_ = false;
+        } else if (timer_++ % 20 == 10) {
+            Tap(Key::Z);
+        }
+    }
+
+    app::GameHost& host_;
+    const Plan& plan_;
+    size_t next_ = 0;
+    bool there_ = false;
+    int frame_ = 0, timer_ = 0, waited_ = 0;
+};
+
+// The barn's chest lies past its inner walls: east along the doorway's row,
+// down the gap west of the chest, and onto it from above.
+const Plan kWateringCan = {"From the meadow through the grove's open key door into the barn, to its watering can.",
+                           "demo_barn",
+                           {{"ChestWatering", {-1, 17}},
+                            {"ChestWatering", {-1, 2}},
+                            {"ChestWatering", {0, 1.1f}, "item_active_watering_picked_up"}}};
+// The garden's two chests by its west door: the boots' from below, the gloves' from above.
+const Plan kBootsAndGloves = {"From the meadow through the grove into the garden, to the boots and the gloves.",
+                              "demo_garden",
+                              {{"ChestBoots", {0, -1.1f}, "item_key_boots_picked_up"},
+                               {"ChestGloves", {0, 1.1f}, "item_key_gloves_picked_up"}}};
+
+const Plan* PlanOf(const char* name) {
+    if (std::string(name) == "04_watering_can") return &kWateringCan;
+    if (std::string(name) == "05_boots_and_gloves") return &kBootsAndGloves;
+    return nullptr;
 }
 
 TEST(Playthrough, EachSegmentEndsInTheSaveTheNextStartsFromAndKeepsItsPromises) {
@@ -120,9 +238,12 @@ std::string EventsOf(const std::string& replay) {
     return out;
 }
 
-// Plays each segment's route from the save the one before ends with, records
-// it and writes the store it ends with; prints the rows for kChain. Disabled:
-// it rewrites committed fixtures.
+// Records each segment from the save the one before ends with: a route
+// segment plays its golden replay's inputs, a bot segment lets ChestBot
+// walk its plan; then writes the store it ends with and prints the rows for
+// kChain. Run it in a process of its own: after other runs in the process the
+// recording can differ in the objects it checks. Disabled: it rewrites
+// committed fixtures.
 TEST(Playthrough, DISABLED_Record) {
     engine::log::SetStderrEnabled(false);
     std::string rows;
@@ -130,9 +251,6 @@ TEST(Playthrough, DISABLED_Record) {
         const Segment& s = kChain[i];
         SCOPED_TRACE(s.name);
         test_support::TempDir dir;
-        const std::string route = dir.File("route.txt");
-        ASSERT_TRUE(engine::files::WriteAtomic(
-            route, EventsOf(engine::files::ReadText(std::string(kRoutes) + s.route).value_or(""))));
         std::vector<std::string> args = {"--headless"};
         for (const std::string& w : Words(s.options)) args.push_back(w);
         app::HostOptions o;
@@ -140,26 +258,44 @@ TEST(Playthrough, DISABLED_Record) {
         ASSERT_TRUE(app::ParseOptions(args, o, error)) << error;
         o.gameData = "data";
         o.dataDir = dir.File("data");
-        o.inputFile = route;
         o.recordFile = ReplayPath(s);
         if (i > 0) o.saveText = SavePath(kChain[i - 1]);
+        std::string options = s.options;
+        if (s.route) {
+            o.inputFile = dir.File("route.txt");
+            ASSERT_TRUE(engine::files::WriteAtomic(
+                o.inputFile, EventsOf(engine::files::ReadText(std::string(kRoutes) + s.route).value_or(""))));
+        }
         FirstLanguage();
         std::string summary;
         {
             app::GameHost host(o);
             ASSERT_TRUE(host.Boot());
-            host.Run();
+            if (s.route) {
+                host.Run();
+            } else {
+                const Plan* plan = PlanOf(s.name);
+                ASSERT_NE(plan, nullptr) << "a segment without a route needs a plan";
+                ChestBot bot(host, *plan);
+                while (bot.Step()) {
+                }
+                EXPECT_TRUE(bot.Finished()) << "stuck at frame " << bot.frame() << " in " << test_support::CurrentMapIndex();
+                // The replay runs on a little past the bot's last key.
+                host.Steps(20);
+                options += " --frames " + std::to_string(bot.frame() + 20);
+            }
             summary = host.StateSummary();
         }
         const std::string store = StoreOf(summary);
         for (const char* fact : s.facts) EXPECT_TRUE(StoreFlag(store, fact)) << fact << " not reached: the chain stops here";
         ASSERT_TRUE(engine::files::WriteAtomic(SavePath(s), store));
-        std::string header = std::string("# run: ") + s.options + "\n";
+        std::string header = "# run: " + options + "\n";
         if (i > 0) header += std::string("# save: ") + kChain[i - 1].name + ".save.txt\n";
-        header += std::string("# The route of ") + kRoutes + s.route + ", from the chain's save.\n";
+        if (s.route) header += std::string("# The route of ") + kRoutes + s.route + ", from the chain's save.\n";
+        else header += std::string("# ") + PlanOf(s.name)->about + "\n";
         ASSERT_TRUE(test_support::InsertRunHeader(ReplayPath(s), header));
-        rows += std::string("    {\"") + s.name + "\", \"" + s.route + "\", \"" + s.options + "\", \"" + HashOf(summary) +
-                "\", ...},\n";
+        rows += std::string("    {\"") + s.name + "\", " + (s.route ? std::string("\"") + s.route + "\"" : "nullptr") +
+                ", \"" + s.options + "\", \"" + HashOf(summary) + "\", ...},\n";
     }
     engine::log::SetStderrEnabled(true);
     std::printf("recorded; the new kChain rows:\n%s", rows.c_str());
