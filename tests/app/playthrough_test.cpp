@@ -4,14 +4,16 @@
 // store at the end of segment NN). Each segment ends in its pinned state hash
 // and leaves the story facts it promises in the store.
 //
-// Each segment walks the route of a golden replay under tests/fixtures/replays/
-// (recorded by its bot), played again from the chain's own save. When the
+// A segment either plays the inputs of a golden replay under
+// tests/fixtures/replays/ (its bot's route) from the chain's own save, or is
+// walked by a bot (ChestBot's plans, the wilds bot) from it. When the
 // simulation moves on purpose, re-record the golden replays first, then the
-// chain, and paste the printed rows into kChain:
+// chain in a process of its own, and paste the printed rows into kChain:
 //
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='Playthrough.DISABLED_Record'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -34,6 +36,7 @@
 #include "player/character/player_controller.h"
 #include "run_header.h"
 #include "temp_dir.h"
+#include "wilds_bot.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ constexpr const char* kRoutes = "tests/fixtures/replays/";
 
 struct Segment {
     const char* name;                 // NN_name: the replay NN_name.txt ends in the store NN_name.save.txt
-    const char* route;                // the golden replay whose inputs it plays; null: ChestBot's plan
+    const char* route;                // the golden replay whose inputs it plays; null: a bot's (BotRun)
     const char* options;              // its "# run:" options (a bot's run adds "--frames N")
     const char* hash;                 // the final "state-hash"
     std::vector<const char*> facts;   // bools the store holds as true at its end
@@ -62,6 +65,8 @@ const Segment kChain[] = {
      {"item_key_boots_picked_up", "item_key_gloves_picked_up"}},
     {"06_garden", "garden.txt", "--scene Main --seed 11 --frames 2071", "3e915ed99f19886e",
      {"hole_demo_garden_12.5_-7.5_filled", "plant_garden_melon_grown", "door_garden_orchard"}},
+    {"07_wilds", nullptr, "--scene Main --seed 17", "8857fc8b77b1f7b7",
+     {"pickup_demo_orchard_heart_taken"}},
 };
 // clang-format on
 
@@ -194,10 +199,32 @@ const Plan kBootsAndGloves = {"From the meadow through the grove into the garden
                               {{"ChestBoots", {0, -1.1f}, "item_key_boots_picked_up"},
                                {"ChestGloves", {0, 1.1f}, "item_key_gloves_picked_up"}}};
 
-const Plan* PlanOf(const char* name) {
-    if (std::string(name) == "04_watering_can") return &kWateringCan;
-    if (std::string(name) == "05_boots_and_gloves") return &kBootsAndGloves;
+const Plan* PlanOf(const std::string& name) {
+    if (name == "04_watering_can") return &kWateringCan;
+    if (name == "05_boots_and_gloves") return &kBootsAndGloves;
     return nullptr;
+}
+
+// A segment without a route: its bot plays it on `host`. The frames it took
+// (-1 when it got stuck), and the replay's comment line in `about`.
+int BotRun(const std::string& name, app::GameHost& host, std::string& about) {
+    if (const Plan* plan = PlanOf(name)) {
+        about = plan->about;
+        ChestBot bot(host, *plan);
+        while (bot.Step()) {
+        }
+        return bot.Finished() ? bot.frame() : -1;
+    }
+    if (name == "07_wilds") {
+        about = "The wilds bot: through the garden (the can burns the bramble) and the orchard into the wilds, "
+                "where it beats the worm, the bunnies, the chicken and the cupcake.";
+        test_support::WildsBot bot(host);
+        while (bot.Step()) {
+        }
+        return bot.Finished() ? bot.frame() : -1;
+    }
+    ADD_FAILURE() << name << " has neither a route nor a bot";
+    return -1;
 }
 
 TEST(Playthrough, EachSegmentEndsInTheSaveTheNextStartsFromAndKeepsItsPromises) {
@@ -260,7 +287,7 @@ TEST(Playthrough, DISABLED_Record) {
         o.dataDir = dir.File("data");
         o.recordFile = ReplayPath(s);
         if (i > 0) o.saveText = SavePath(kChain[i - 1]);
-        std::string options = s.options;
+        std::string options = s.options, about;
         if (s.route) {
             o.inputFile = dir.File("route.txt");
             ASSERT_TRUE(engine::files::WriteAtomic(
@@ -274,15 +301,11 @@ TEST(Playthrough, DISABLED_Record) {
             if (s.route) {
                 host.Run();
             } else {
-                const Plan* plan = PlanOf(s.name);
-                ASSERT_NE(plan, nullptr) << "a segment without a route needs a plan";
-                ChestBot bot(host, *plan);
-                while (bot.Step()) {
-                }
-                EXPECT_TRUE(bot.Finished()) << "stuck at frame " << bot.frame() << " in " << test_support::CurrentMapIndex();
+                const int frames = BotRun(s.name, host, about);
+                EXPECT_GE(frames, 0) << "the bot got stuck in " << test_support::CurrentMapIndex();
                 // The replay runs on a little past the bot's last key.
                 host.Steps(20);
-                options += " --frames " + std::to_string(bot.frame() + 20);
+                options += " --frames " + std::to_string(std::max(frames, 0) + 20);
             }
             summary = host.StateSummary();
         }
@@ -292,7 +315,7 @@ TEST(Playthrough, DISABLED_Record) {
         std::string header = "# run: " + options + "\n";
         if (i > 0) header += std::string("# save: ") + kChain[i - 1].name + ".save.txt\n";
         if (s.route) header += std::string("# The route of ") + kRoutes + s.route + ", from the chain's save.\n";
-        else header += std::string("# ") + PlanOf(s.name)->about + "\n";
+        else header += "# " + about + "\n";
         ASSERT_TRUE(test_support::InsertRunHeader(ReplayPath(s), header));
         rows += std::string("    {\"") + s.name + "\", " + (s.route ? std::string("\"") + s.route + "\"" : "nullptr") +
                 ", \"" + s.options + "\", \"" + HashOf(summary) + "\", ...},\n";
