@@ -32,6 +32,7 @@
 #include "engine/i18n/localization.h"
 #include "engine/input/keys.h"
 #include "garden_route.h"
+#include "pig_bot.h"
 #include "played_replay.h"
 #include "player/character/player_controller.h"
 #include "run_header.h"
@@ -67,6 +68,8 @@ const Segment kChain[] = {
      {"hole_demo_garden_12.5_-7.5_filled", "plant_garden_melon_grown", "door_garden_orchard"}},
     {"07_wilds", nullptr, "--scene Main --seed 17", "8857fc8b77b1f7b7",
      {"pickup_demo_orchard_heart_taken"}},
+    {"08_boss_pig", nullptr, "--scene Main --seed 13", "e204fe380b996f5f",
+     {"boss_pig_killed"}},
 };
 // clang-format on
 
@@ -219,6 +222,14 @@ int BotRun(const std::string& name, app::GameHost& host, std::string& about) {
         about = "The wilds bot: through the garden (the can burns the bramble) and the orchard into the wilds, "
                 "where it beats the worm, the bunnies, the chicken and the cupcake.";
         test_support::WildsBot bot(host);
+        while (bot.Step()) {
+        }
+        return bot.Finished() ? bot.frame() : -1;
+    }
+    if (name == "08_boss_pig") {
+        about = "The king pig's bot: through the garden's northern bunker into the sty; the pig beaten, its crown "
+                "picked up.";
+        test_support::BossBot bot(host);
         while (bot.Step()) {
         }
         return bot.Finished() ? bot.frame() : -1;
