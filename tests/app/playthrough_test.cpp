@@ -34,6 +34,7 @@
 #include "garden_route.h"
 #include "pig_bot.h"
 #include "played_replay.h"
+#include "popcorn_bot.h"
 #include "player/character/player_controller.h"
 #include "run_header.h"
 #include "temp_dir.h"
@@ -70,6 +71,8 @@ const Segment kChain[] = {
      {"pickup_demo_orchard_heart_taken"}},
     {"08_boss_pig", nullptr, "--scene Main --seed 13", "e204fe380b996f5f",
      {"boss_pig_killed"}},
+    {"09_boss_popcorn", nullptr, "--scene Main --seed 13", "928a6bf03aeeae3f",
+     {"boss_popcorn_killed"}},
 };
 // clang-format on
 
@@ -208,6 +211,26 @@ const Plan* PlanOf(const std::string& name) {
     return nullptr;
 }
 
+// Swaps items (S) until `item` is in hand, as the first thing a bot segment
+// does when its bot expects another item out than the save leaves; the frames
+// it took (-1 when it never came).
+class ItemInHand : test_support::KeyBot {
+public:
+    static int Take(app::GameHost& host, const char* item) {
+        ItemInHand bot;
+        for (int frame = 0; frame < 600; ++frame) {
+            auto* player = player::character::PlayerController::Connected();
+            if (player && !core::seams::IsSceneLoading()) {
+                const auto* held = player->GetActiveItemObject();
+                if (held && held->Name() == item) return frame;
+                if (frame % 10 == 0) bot.Tap(engine::input::Key::S);
+            }
+            host.Step();
+        }
+        return -1;
+    }
+};
+
 // A segment without a route: its bot plays it on `host`. The frames it took
 // (-1 when it got stuck), and the replay's comment line in `about`.
 int BotRun(const std::string& name, app::GameHost& host, std::string& about) {
@@ -233,6 +256,16 @@ int BotRun(const std::string& name, app::GameHost& host, std::string& about) {
         while (bot.Step()) {
         }
         return bot.Finished() ? bot.frame() : -1;
+    }
+    if (name == "09_boss_popcorn") {
+        about = "The can in hand, then the popcorn's bot: through the garden and the orchard's north-west bunker into "
+                "the pen; the popcorn beaten.";
+        const int first = ItemInHand::Take(host, "active_watering");
+        if (first < 0) return -1;
+        test_support::PopcornBot bot(host);
+        while (bot.Step()) {
+        }
+        return bot.Finished() ? first + bot.frame() : -1;
     }
     ADD_FAILURE() << name << " has neither a route nor a bot";
     return -1;
