@@ -231,41 +231,37 @@ public:
     }
 };
 
+// Steps `bot` to its end: the frames it took, -1 when it got stuck.
+template <class Bot>
+int ToTheEnd(Bot&& bot) {
+    while (bot.Step()) {
+    }
+    return bot.Finished() ? bot.frame() : -1;
+}
+
 // A segment without a route: its bot plays it on `host`. The frames it took
 // (-1 when it got stuck), and the replay's comment line in `about`.
 int BotRun(const std::string& name, app::GameHost& host, std::string& about) {
     if (const Plan* plan = PlanOf(name)) {
         about = plan->about;
-        ChestBot bot(host, *plan);
-        while (bot.Step()) {
-        }
-        return bot.Finished() ? bot.frame() : -1;
+        return ToTheEnd(ChestBot(host, *plan));
     }
     if (name == "07_wilds") {
         about = "The wilds bot: through the garden (the can burns the bramble) and the orchard into the wilds, "
                 "where it beats the worm, the bunnies, the chicken and the cupcake.";
-        test_support::WildsBot bot(host);
-        while (bot.Step()) {
-        }
-        return bot.Finished() ? bot.frame() : -1;
+        return ToTheEnd(test_support::WildsBot(host));
     }
     if (name == "08_boss_pig") {
         about = "The king pig's bot: through the garden's northern bunker into the sty; the pig beaten, its crown "
                 "picked up.";
-        test_support::BossBot bot(host);
-        while (bot.Step()) {
-        }
-        return bot.Finished() ? bot.frame() : -1;
+        return ToTheEnd(test_support::BossBot(host));
     }
     if (name == "09_boss_popcorn") {
         about = "The can in hand, then the popcorn's bot: through the garden and the orchard's north-west bunker into "
                 "the pen; the popcorn beaten.";
         const int first = ItemInHand::Take(host, "active_watering");
-        if (first < 0) return -1;
-        test_support::PopcornBot bot(host);
-        while (bot.Step()) {
-        }
-        return bot.Finished() ? first + bot.frame() : -1;
+        const int rest = first < 0 ? -1 : ToTheEnd(test_support::PopcornBot(host));
+        return rest < 0 ? -1 : first + rest;
     }
     ADD_FAILURE() << name << " has neither a route nor a bot";
     return -1;
