@@ -11,11 +11,14 @@
 // chain in a process of its own, and paste the printed rows into kChain:
 //
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='Playthrough.DISABLED_Record'
+//
+// (PLAYTHROUGH_RECORD_FROM=10 records only from segment 10 on.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -38,6 +41,7 @@
 #include "player/character/player_controller.h"
 #include "run_header.h"
 #include "temp_dir.h"
+#include "ui/documents/document_popup_controller.h"
 #include "wilds_bot.h"
 
 namespace {
@@ -73,6 +77,9 @@ const Segment kChain[] = {
      {"boss_pig_killed"}},
     {"09_boss_popcorn", nullptr, "--scene Main --seed 13", "928a6bf03aeeae3f",
      {"boss_popcorn_killed"}},
+    {"10_cellar", nullptr, "--scene Main --seed 19", "c65c68d5a1093277",
+     {"item_hat_straw_picked_up", "key_block_meadow_cellar_opened", "hatch_meadow_cellar", "document_doc_map_ripped",
+      "item_key_stool_picked_up"}},
 };
 // clang-format on
 
@@ -107,16 +114,23 @@ void FirstLanguage() {
 }
 
 // A stop on ChestBot's way: a point beside a named object, reached across
-// then along; with `flag`, the chest there is opened (Z) until it is set.
+// then along. There the bot acts until the stop is done: with `flag`, until
+// it is set (Z opens a chest; Push holds an arrow into the object; Use swings
+// the item in hand); with `enters`, until that map is the current one (Z at a
+// hatch or ladder, Push into a doorway).
+enum class Act { Press, Push, Use };
 struct Stop {
     const char* name;
     engine::Vec2 offset;
     const char* flag = nullptr;
+    Act act = Act::Press;
+    const char* enters = nullptr;
 };
 struct Plan {
     const char* about;  // the replay's comment line
-    const char* map;  // where the stops are: the barn (through the grove's key door) or the garden
+    const char* map;  // where the stops are: the barn (through the grove's key door), the garden or the meadow
     std::vector<Stop> stops;
+    const char* hand = nullptr;  // the item swapped into hand (S) first
 };
 
 // From the meadow's start into the plan's map (the way the garden bots walk,
@@ -144,17 +158,26 @@ private:
             Hold({});
             return;
         }
-        // A new item's card holds the game until a button is pressed after its jingle.
-        if (core::hub::GameManager::Instance()->GetCurrentPopup()) {
+        // A new item's card holds the game until a button is pressed after its
+        // jingle; a document's page is torn by submitting its selected Rip.
+        if (auto* popup = core::hub::GameManager::Instance()->GetCurrentPopup()) {
             Hold({});
-            if (frame_ % 10 == 0) Tap(Key::Z);
+            auto* page = dynamic_cast<ui::documents::DocumentPopupController*>(popup);
+            if (frame_ % 10 == 0 && !page) Tap(Key::Z);
+            else if (frame_ % 10 == 0 && page->GetInteractable()) Tap(Key::Return);
             return;
         }
         engine::Runtime& rt = host_.runtime();
         const engine::Vec2 at = player->transform().Position().xy();
         const std::string map = test_support::CurrentMapIndex();
-        if (map != plan_.map) {
-            if (map == "demo_grove" && std::string(plan_.map) == "demo_barn") {
+        if (next_ < plan_.stops.size() && plan_.stops[next_].enters && map == plan_.stops[next_].enters) {
+            map_ = plan_.stops[next_].enters;
+            ++next_;
+            there_ = false;
+            return;
+        }
+        if (map != map_) {
+            if (map == "demo_grove" && map_ == "demo_barn") {
                 const engine::Vec2 door = Where(rt, "grove_barn");
                 if (std::abs(at.y - door.y) > 0.2f) GoTo(at, {at.x, door.y});
                 else GoTo(at, {door.x + 1, door.y});
@@ -170,23 +193,32 @@ private:
         }
         const Stop& stop = plan_.stops[next_];
         const engine::Vec2 to = Where(rt, stop.name) + stop.offset;
+        if (std::getenv("CHAIN_BOT_TRACE") && frame_ % 30 == 0)  // where a stuck bot stands, and where it heads
+            std::printf("frame %d %s stop %zu at (%.2f, %.2f) to (%.2f, %.2f)\n", frame_, map.c_str(), next_, at.x, at.y,
+                        to.x, to.y);
         if (!there_) {
             if (std::abs(at.x - to.x) > 0.15f) GoTo(at, {to.x, at.y});
             else there_ = GoTo(at, to);
             timer_ = 0;
             return;
         }
-        Hold({});
-        if (!stop.flag || test_support::SaveFlag(stop.flag)) {
+        if (!stop.enters && (!stop.flag || test_support::SaveFlag(stop.flag))) {
+            Hold({});
             ++next_;
             there_ = false;
-        } else if (timer_++ % 20 == 10) {
-            Tap(Key::Z);
+        } else if (stop.act == Act::Push) {
+            const engine::Vec2 d = Where(rt, stop.name) - at;
+            if (std::abs(d.x) > std::abs(d.y)) Hold({d.x < 0 ? Key::LeftArrow : Key::RightArrow});
+            else Hold({d.y < 0 ? Key::DownArrow : Key::UpArrow});
+        } else {
+            Hold({});
+            if (timer_++ % 20 == 10) Tap(stop.act == Act::Use ? Key::X : Key::Z);
         }
     }
 
     app::GameHost& host_;
     const Plan& plan_;
+    std::string map_ = plan_.map;  // where the stops are now: a stop that enters a map moves it
     size_t next_ = 0;
     bool there_ = false;
     int frame_ = 0, timer_ = 0, waited_ = 0;
@@ -205,9 +237,31 @@ const Plan kBootsAndGloves = {"From the meadow through the grove into the garden
                               {{"ChestBoots", {0, -1.1f}, "item_key_boots_picked_up"},
                                {"ChestGloves", {0, 1.1f}, "item_key_gloves_picked_up"}}};
 
+// The meadow's cellar, the shovel in hand: the straw hat's chest from the
+// west; past it to the key block, pushed down (the save's key opens it); the
+// hatch below pried open with the shovel and climbed down; in the cellar up
+// its west side to the lost map (torn), back down west of the sign and east to the stool's
+// chest, and up the ladder.
+const Plan kCellar = {"The shovel in hand, then the meadow's straw hat, the key block, the hatch pried open and down into "
+                      "the cellar: the lost map torn, the stool's chest, back up the ladder.",
+                      "demo_meadow",
+                      {{"ChestStrawHat", {-1.1f, 0}, "item_hat_straw_picked_up"},
+                       {"ChestStrawHat", {-1.1f, -1.9f}},
+                       {"CellarBlock", {0, 1.1f}, "key_block_meadow_cellar_opened", Act::Push},
+                       {"CellarHatch", {0, 1.05f}, "hatch_meadow_cellar", Act::Use},
+                       {"CellarHatch", {0, 1.05f}, nullptr, Act::Press, "demo_cellar"},
+                       {"Ladder", {1, 9}},
+                       {"LostMap", {-1.1f, 0}, "document_doc_map_ripped"},
+                       {"Ladder", {1, 9}},
+                       {"Ladder", {1, 1}},
+                       {"StoolChest", {-1.1f, 0}, "item_key_stool_picked_up"},
+                       {"Ladder", {0, 0.5f}, nullptr, Act::Press, "demo_meadow"}},
+                      "active_shovel"};
+
 const Plan* PlanOf(const std::string& name) {
     if (name == "04_watering_can") return &kWateringCan;
     if (name == "05_boots_and_gloves") return &kBootsAndGloves;
+    if (name == "10_cellar") return &kCellar;
     return nullptr;
 }
 
@@ -244,7 +298,9 @@ int ToTheEnd(Bot&& bot) {
 int BotRun(const std::string& name, app::GameHost& host, std::string& about) {
     if (const Plan* plan = PlanOf(name)) {
         about = plan->about;
-        return ToTheEnd(ChestBot(host, *plan));
+        const int first = plan->hand ? ItemInHand::Take(host, plan->hand) : 0;
+        const int rest = first < 0 ? -1 : ToTheEnd(ChestBot(host, *plan));
+        return rest < 0 ? -1 : first + rest;
     }
     if (name == "07_wilds") {
         about = "The wilds bot: through the garden (the can burns the bramble) and the orchard into the wilds, "
@@ -314,8 +370,11 @@ std::string EventsOf(const std::string& replay) {
 TEST(Playthrough, DISABLED_Record) {
     engine::log::SetStderrEnabled(false);
     std::string rows;
+    // PLAYTHROUGH_RECORD_FROM=NN re-records from segment NN on (the ones before stay as committed).
+    const char* from = std::getenv("PLAYTHROUGH_RECORD_FROM");
     for (size_t i = 0; i < std::size(kChain); ++i) {
         const Segment& s = kChain[i];
+        if (from && std::string(s.name) < from) continue;
         SCOPED_TRACE(s.name);
         test_support::TempDir dir;
         std::vector<std::string> args = {"--headless"};
