@@ -6,9 +6,10 @@
 //
 // A segment either plays the inputs of a golden replay under
 // tests/fixtures/replays/ (its bot's route) from the chain's own save, or is
-// walked by a bot (ChestBot's plans, the wilds bot) from it. When the
-// simulation moves on purpose, re-record the golden replays first, then the
-// chain in a process of its own, and paste the printed rows into kChain:
+// walked by a bot (ChestBot's plans of stops, the wilds, pig and popcorn bots)
+// from it. When the simulation moves on purpose, re-record the golden replays
+// first, then the chain in a process of its own, and paste the printed rows
+// into kChain:
 //
 //   build/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='Playthrough.DISABLED_Record'
 //
@@ -80,6 +81,8 @@ const Segment kChain[] = {
     {"10_cellar", nullptr, "--scene Main --seed 19", "c65c68d5a1093277",
      {"item_hat_straw_picked_up", "key_block_meadow_cellar_opened", "hatch_meadow_cellar", "document_doc_map_ripped",
       "item_key_stool_picked_up"}},
+    {"11_documents", nullptr, "--scene Main --seed 23", "c9e8046fd3070826",
+     {"document_doc_deed_ripped", "document_doc_memo_ripped"}},
 };
 // clang-format on
 
@@ -258,10 +261,25 @@ const Plan kCellar = {"The shovel in hand, then the meadow's straw hat, the key 
                        {"Ladder", {0, 0.5f}, nullptr, Act::Press, "demo_meadow"}},
                       "active_shovel"};
 
+// The two documents left in chests: the meadow's deed from above (up off the
+// start's row to pass the straw hat's chest), then round west of the start,
+// down the meadow's south doorway into the village and to its memo from above.
+const Plan kDocuments = {"The meadow's deed and the village's memo, each torn.",
+                         "demo_meadow",
+                         {{"ChestStrawHat", {-3, 1.5f}},
+                          {"ChestDeed", {0, 1.1f}, "document_doc_deed_ripped"},
+                          {"ChestDeed", {-7, 1.5f}},
+                          {"meadow_village", {2, 4}},
+                          {"meadow_village", {0, 4}},
+                          {"meadow_village", {0, -1}, nullptr, Act::Push, "demo_village"},
+                          {"ChestMemo", {-5, 6}},
+                          {"ChestMemo", {0, 1.1f}, "document_doc_memo_ripped"}}};
+
 const Plan* PlanOf(const std::string& name) {
     if (name == "04_watering_can") return &kWateringCan;
     if (name == "05_boots_and_gloves") return &kBootsAndGloves;
     if (name == "10_cellar") return &kCellar;
+    if (name == "11_documents") return &kDocuments;
     return nullptr;
 }
 
