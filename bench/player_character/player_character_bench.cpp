@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_gameplay_runtime.h"
 #include "combat/life/life_base.h"
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
@@ -59,29 +60,10 @@ namespace {
 using engine::input::Key;
 using engine::input::RawEvent;
 
-using Devices = test_support::HeadlessDevices;
-
-struct Game {
-    Devices devices;
-    engine::tween::TweenSystem tweens;
-    engine::anim::AnimatorSystem animators;
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<engine::physics::PhysicsSystem> physics;
+struct Game : test_support::BareGameplayRuntime {
     player::character::PlayerController* player = nullptr;
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
-        engine::Prefs::DeleteAll();
-        rt = std::make_unique<engine::Runtime>();
-        devices.runtime = rt.get();
-        devices.audio.LoadEvents("data/audio/events.json");
-        rt->AddSystem(&devices, engine::SystemOrder::Devices);
-        physics = std::make_unique<engine::physics::PhysicsSystem>(*rt, "data/layers.json");
-        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
-        rt->AddSystem(&animators, engine::SystemOrder::Animators);
-        engine::Templates::SetRoot("data/templates");
-        engine::Assets::LoadAll("data/assets");
         rt->SetActiveScene(rt->CreateScene("Managers"));
         auto* go = engine::GameObject::Create("Managers");
         auto* store = go->AddComponent<persistence::save::ReadWriteSaveManager>();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bare_gameplay_runtime.h"
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/anim/animator_system.h"
@@ -74,29 +75,12 @@ json PropsMap() {
     return objects;
 }
 
-struct Game {
-    test_support::HeadlessDevices devices;
-    engine::tween::TweenSystem tweens;
-    engine::anim::AnimatorSystem animators;
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<engine::physics::PhysicsSystem> physics;
+struct Game : test_support::BareGameplayRuntime {
     engine::Scene* main = nullptr;
     engine::GameObject* root = nullptr;
     json map = PropsMap();
 
     Game() {
-        engine::log::SetStderrEnabled(false);
-        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
-        engine::Prefs::DeleteAll();
-        rt = std::make_unique<engine::Runtime>();
-        devices.runtime = rt.get();
-        devices.audio.LoadEvents("data/audio/events.json");
-        rt->AddSystem(&devices, engine::SystemOrder::Devices);
-        physics = std::make_unique<engine::physics::PhysicsSystem>(*rt, "data/layers.json");
-        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
-        rt->AddSystem(&animators, engine::SystemOrder::Animators);
-        engine::Templates::SetRoot("data/templates");
-        engine::Assets::LoadAll("data/assets");
         rt->SetActiveScene(rt->CreateScene("Managers"));
         auto* go = engine::GameObject::Create("Managers");
         auto* store = go->AddComponent<persistence::save::ReadWriteSaveManager>();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "bare_gameplay_runtime.h"
 #include "core/hub/game_manager.h"
 #include "diagnostics/logging/debug_plus.h"
 #include "engine/anim/animator_system.h"
@@ -31,30 +32,11 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kPieces = 100;
 
-struct SceneryMap {
-    test_support::HeadlessDevices devices;
-    engine::tween::TweenSystem tweens;
-    engine::anim::AnimatorSystem animators;
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<engine::physics::PhysicsSystem> physics;
+struct SceneryMap : test_support::BareGameplayRuntime {
     engine::json objects = engine::json::array();
     engine::Scene* main = nullptr;
 
     SceneryMap() {
-        engine::log::SetStderrEnabled(false);
-        diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
-        engine::Prefs::DeleteAll();
-        rt = std::make_unique<engine::Runtime>();
-        devices.runtime = rt.get();
-        devices.audio.LoadEvents("data/audio/events.json");
-        if (auto* sound = devices.audio.GetNullBackend()) sound->SetLogging(false);
-        rt->AddSystem(&devices, engine::SystemOrder::Devices);
-        physics = std::make_unique<engine::physics::PhysicsSystem>(*rt, "data/layers.json");
-        rt->AddSystem(&tweens, engine::SystemOrder::Tweens);
-        rt->AddSystem(&animators, engine::SystemOrder::Animators);
-        engine::i18n::Localization::Main().Load("data/i18n/terms.csv");
-        engine::Templates::SetRoot("data/templates");
-        engine::Assets::LoadAll("data/assets");
         engine::Scene* managers = rt->CreateScene("Managers");
         rt->SetActiveScene(managers);
         auto* go = engine::GameObject::Create("Managers");
