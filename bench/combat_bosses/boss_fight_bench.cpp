@@ -5,15 +5,14 @@
 // replaced, so the counts hold every frame. Goals: under 1 ms not drawn,
 // under 4 ms drawn offscreen.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bench_host.h"
 #include "combat/life/enemy_base.h"
 #include "core/seams/combat_bosses.h"
 #include "diagnostics/logging/debug_plus.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::GameObject;
 
 constexpr int kBunnies = 10;
@@ -73,31 +71,13 @@ private:
 };
 SPROUT_REGISTER_COMPONENT(BossCrowd, engine::Component)
 
-struct Fight {
-    std::unique_ptr<app::GameHost> host;
+struct Fight : test_support::BenchHost {
     engine::Ref<BossCrowd> crowd;
-    std::string dataDir;
-    ~Fight() {
-        host.reset();
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
 };
 
 // Boots into the hollow and starts the fight; an error text when it could not.
 std::string StartFight(Fight& f) {
-    engine::log::SetStderrEnabled(false);
-    f.dataDir = (fs::temp_directory_path() / ("sprout_bench_bosses" + std::to_string(::getpid()))).string();
-    fs::remove_all(f.dataDir);
-    fs::create_directories(f.dataDir);
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = f.dataDir;
-    o.scene = "Main";
-    o.seed = 7;
-    f.host = std::make_unique<app::GameHost>(o);
-    if (!f.host->Boot()) return "the game did not boot";
+    if (!f.Boot("bosses", [](app::HostOptions& o) { o.seed = 7; })) return "the game did not boot";
     f.host->Step();
     diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
     if (!test_support::TravelTo(*f.host, {"demo_stag_arena", "garden_stag"})) return "cannot reach the stag's hollow";

@@ -4,15 +4,14 @@
 // firing and 12 vomit puddles on the floor. What goes is replaced, so the
 // counts hold every frame. Goal: under 1 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/host/game_host.h"
+#include "bench_host.h"
 #include "combat/enemies/irs_enemy_controller.h"
 #include "combat/final_bosses/corrupt_onion_enemy_controller.h"
 #include "core/hub/game_manager.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using combat::final_bosses::CorruptOnionEnemyController;
 using engine::GameObject;
 
@@ -73,30 +71,12 @@ private:
 };
 SPROUT_REGISTER_COMPONENT(OnionCrowd, engine::Component)
 
-struct Fight {
-    std::unique_ptr<app::GameHost> host;
+struct Fight : test_support::BenchHost {
     engine::Ref<OnionCrowd> crowd;
-    std::string dataDir;
-    ~Fight() {
-        host.reset();
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
 };
 
 std::string StartFight(Fight& f) {
-    engine::log::SetStderrEnabled(false);
-    f.dataDir = (fs::temp_directory_path() / ("sprout_bench_onion" + std::to_string(::getpid()))).string();
-    fs::remove_all(f.dataDir);
-    fs::create_directories(f.dataDir);
-    app::HostOptions o;
-    o.headless = true;
-    o.gameData = "data";
-    o.dataDir = f.dataDir;
-    o.scene = "Main";
-    o.seed = 7;
-    f.host = std::make_unique<app::GameHost>(o);
-    if (!f.host->Boot()) return "the game did not boot";
+    if (!f.Boot("onion", [](app::HostOptions& o) { o.seed = 7; })) return "the game did not boot";
     f.host->Step();
     diagnostics::logging::DebugPlus::SetLogType(diagnostics::logging::LogTypeGame::Error);
     if (!test_support::TravelTo(*f.host, {"demo_onion_arena", "grove_onion"})) return "cannot reach the onion's arena";
